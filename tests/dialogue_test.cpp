@@ -1,4 +1,5 @@
 #include "dialogue_bytes.h"
+#include "hanja_codes.h"
 
 #include <dialogue.h>
 #include <hanja/hanja.h>
@@ -54,10 +55,10 @@ TEST_P(Dialogue, WritesPromptEchoAndAnswer)
     EXPECT_EQ(result.status, 0) << c.what;
 }
 
-const std::string ga = "\xB0\xA1";      // 가
-const std::string ga_hanja_line = "\n"; // filled in with the reading data
-const std::string gad = "\xB0\xA4";     // 갇, the reading of no Hanja
-const std::string na = "\xB3\xAA";      // 나
+const std::string ga = "\xB0\xA1"; // 가
+const std::string ga_hanja_line = hanja_run(0xCAA1, 29) + "\n";
+const std::string gad = "\xB0\xA4"; // 갇, the reading of no Hanja
+const std::string na = "\xB3\xAA";  // 나
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Dialogue,
@@ -73,6 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       echo(std::string(2, '\0'))},
         dialogue_case{"a Hanja is not looked up", "\xCA\xA1", echo("\xCA\xA1")},
         dialogue_case{"only the first of two syllables", ga + na + "\n", echo(ga) + ga_hanja_line},
+        dialogue_case{"last syllable with Hanja", "\xC8\xFA\n", echo("\xC8\xFA") + "\xFD\xFE\n"},
         dialogue_case{"long input", ga + std::string(1 << 20, 'x'), echo(ga) + ga_hanja_line}),
     case_name{});
 

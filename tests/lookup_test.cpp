@@ -74,7 +74,7 @@ TEST(Lookup, EverySyllableWithoutHanjaSharesOneEmptyList)
                 ++empty_slots;
             }
         }
-    EXPECT_EQ(empty_slots, 2350);
+    EXPECT_EQ(empty_slots, 1877);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // output and the exit status as the shell sees them.
 
 #include "dialogue_bytes.h"
+#include "hanja_codes.h"
 
 #include "case_name.h"
 
@@ -156,13 +157,14 @@ TEST_P(Program, AnswersOnStandardOutputAndExitsZero)
     EXPECT_EQ(result.status, 0) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, Program,
-    testing::Values(program_case{"syllable and line end", ga + "\n", echo(ga) + "\n"},
-                    program_case{"syllable without Hanja", "\xB0\xA4\n", echo("\xB0\xA4") + "\n"},
-                    program_case{"ASCII", "ab", echo("ab")},
-                    program_case{"empty input", "", echo("\xFF\xFF")}),
-    case_name{});
+INSTANTIATE_TEST_SUITE_P(Inputs, Program,
+                         testing::Values(program_case{"syllable and line end", ga + "\n",
+                                                      echo(ga) + hanja_run(0xCAA1, 29) + "\n"},
+                                         program_case{"syllable without Hanja", "\xB0\xA4\n",
+                                                      echo("\xB0\xA4") + "\n"},
+                                         program_case{"ASCII", "ab", echo("ab")},
+                                         program_case{"empty input", "", echo("\xFF\xFF")}),
+                         case_name{});
 
 TEST(Program, TakesNoNoticeOfArguments)
 {
@@ -221,7 +223,7 @@ TEST(Program, PromptArrivesBeforeInputIsGiven)
     close(child.input);
     child.input = -1;
     const program_result rest = finish(child);
-    EXPECT_EQ(rest.output, echo(ga) + "\n");
+    EXPECT_EQ(rest.output, echo(ga) + hanja_run(0xCAA1, 29) + "\n");
     EXPECT_EQ(rest.status, 0);
 }
 
