@@ -13,5 +13,5 @@ hanja_list lookup_hanja(unsigned char lead, unsigned char trail) noexcept
 {
     if (!readings::is_syllable(lead, trail))
         return nullptr;
-    return hanja_table.lists.data() + hanja_table.slots[readings::syllable_slot(lead, trail)];
+    return &hanja_table.lists[hanja_table.slots[readings::syllable_slot(lead, trail)]];
 }

@@ -6,9 +6,11 @@
 
 #include "readings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <numeric>
 
 namespace readings
 {
@@ -145,10 +147,10 @@ inline constexpr int run_count = count_runs();
 
 constexpr std::array<run, run_count> parse_runs()
 {
-    std::array<run, run_count> runs{};
+    std::array<run, run_count> parsed{};
     int next = 0;
-    for_each_run([&](const run &r) { runs[next++] = r; });
-    return runs;
+    for_each_run([&](const run &r) { parsed[next++] = r; });
+    return parsed;
 }
 
 inline constexpr std::array<run, run_count> runs = parse_runs();
@@ -209,27 +211,18 @@ constexpr bool every_line_agrees_on(line_figure which)
 
 constexpr int hanja_total()
 {
-    int total = 0;
-    for (const run &r : runs)
-        total += r.length;
-    return total;
+    return std::accumulate(runs.begin(), runs.end(), 0,
+                           [](int total, const run &r) { return total + r.length; });
 }
 
 constexpr const run &largest_run()
 {
-    const run *largest = &runs[0];
-    for (const run &r : runs)
-        if (r.length > largest->length)
-            largest = &r;
-    return *largest;
+    return *std::ranges::max_element(runs, {}, &run::length);
 }
 
 constexpr bool every_run_has_hanja()
 {
-    for (const run &r : runs)
-        if (r.length < 1)
-            return false;
-    return true;
+    return std::ranges::all_of(runs, [](const run &r) { return r.length >= 1; });
 }
 
 static_assert(syllables_in_code_order(), "the syllables of the reading lines are out of order");

@@ -10,7 +10,7 @@ inline const std::string prompt =
     "\x4B\x53\x20\xBF\xCF\xBC\xBA\xC7\xFC\x20\xC7\xD1\xB1\xDB\x20\x3D\x20";
 
 // The echo of the two bytes read.
-inline std::string echo(std::string two_bytes)
+inline std::string echo(const std::string &two_bytes)
 {
     return two_bytes + " : ";
 }

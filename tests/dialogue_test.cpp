@@ -1,41 +1,18 @@
 #include "dialogue_bytes.h"
 #include "hanja_codes.h"
 
-#include <dialogue.h>
 #include <hanja/hanja.h>
 
 #include "case_name.h"
+#include "converse.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace
 {
-
-struct dialogue_result {
-    std::string output;
-    int status;
-};
-
-// Runs the dialogue in-process on the given input bytes, collecting what it writes.
-dialogue_result converse(std::string input)
-{
-    std::FILE *in = fmemopen(input.data(), input.size(), "r");
-    char *written = nullptr;
-    std::size_t written_size = 0;
-    std::FILE *out = open_memstream(&written, &written_size);
-    if (in == nullptr || out == nullptr)
-        std::abort();
-    const int status = query_dialogue(in, out);
-    std::fclose(out);
-    std::fclose(in);
-    dialogue_result result{std::string(written, written_size), status};
-    std::free(written);
-    return result;
-}
 
 struct dialogue_case {
     const char *what;
@@ -115,8 +92,8 @@ TEST_P(DialogueToFullDevice, FailsWithEof)
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(query_dialogue(in, out), EOF);
-    std::fclose(out);
-    std::fclose(in);
+    (void)std::fclose(out);
+    (void)std::fclose(in);
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFullDevice,

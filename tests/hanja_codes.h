@@ -9,7 +9,8 @@
 inline std::string hanja_run(std::uint16_t first, int count)
 {
     std::string bytes;
-    int lead = first >> 8, trail = first & 0xFF;
+    int lead = first >> 8;
+    int trail = first & 0xFF;
     for (int i = 0; i < count; ++i) {
         bytes += static_cast<char>(lead);
         bytes += static_cast<char>(trail);

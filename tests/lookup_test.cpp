@@ -53,7 +53,8 @@ TEST(Lookup, EveryPairInTheBlockAndNoOtherHasAList)
     int with_list = 0;
     for (int lead = 0; lead < 256; ++lead)
         for (int trail = 0; trail < 256; ++trail)
-            with_list += lookup_hanja(lead, trail) != nullptr;
+            if (lookup_hanja(lead, trail) != nullptr)
+                ++with_list;
     for (int lead = 0xB0; lead <= 0xC8; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail)
             ASSERT_NE(lookup_hanja(lead, trail), nullptr) << std::hex << lead << trail;

@@ -8,17 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
-
-extern char **environ;
 
 namespace
 {
@@ -64,7 +64,9 @@ struct child_process {
 child_process start(int input_fd, standard_output out, std::vector<std::string> args = {})
 {
     child_process child;
-    int in_pipe[2] = {-1, -1}, out_pipe[2] = {-1, -1}, err_pipe[2];
+    int in_pipe[2] = {-1, -1};
+    int out_pipe[2] = {-1, -1};
+    int err_pipe[2] = {-1, -1};
     if (input_fd < 0) {
         EXPECT_EQ(pipe(in_pipe), 0);
         input_fd = in_pipe[0];
@@ -95,8 +97,8 @@ child_process start(int input_fd, standard_output out, std::vector<std::string> 
             posix_spawn_file_actions_addclose(&actions, fd);
 
     std::vector<char *> argv{const_cast<char *>(HANJA_PROGRAM)};
-    for (std::string &arg : args)
-        argv.push_back(arg.data());
+    std::transform(args.begin(), args.end(), std::back_inserter(argv),
+                   [](std::string &arg) { return arg.data(); });
     argv.push_back(nullptr);
     EXPECT_EQ(posix_spawn(&child.pid, HANJA_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
@@ -108,7 +110,7 @@ child_process start(int input_fd, standard_output out, std::vector<std::string> 
     return child;
 }
 
-program_result finish(child_process &child)
+program_result finish(const child_process &child)
 {
     program_result result;
     if (child.output >= 0)
@@ -132,7 +134,7 @@ program_result run(const std::string &input, standard_output out = standard_outp
     EXPECT_EQ(lseek(fileno(file), 0, SEEK_SET), 0);
     child_process child = start(fileno(file), out, std::move(args));
     program_result result = finish(child);
-    std::fclose(file);
+    (void)std::fclose(file);
     return result;
 }
 

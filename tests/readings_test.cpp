@@ -56,7 +56,8 @@ TEST(Readings, SyllablesInOrderListTheWholeHanjaBlock)
     for (int lead = 0xB0; lead <= 0xC8; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const std::string list = lookup_hanja(lead, trail);
-            with_hanja += !list.empty();
+            if (!list.empty())
+                ++with_hanja;
             all += list;
         }
     EXPECT_EQ(all, hanja_run(0xCAA1, 4888));

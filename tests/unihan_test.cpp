@@ -26,12 +26,15 @@ const std::string unihan_dir = "/usr/share/unicode/";
 std::string convert(const std::string &euc_kr, const char *to)
 {
     iconv_t cd = iconv_open(to, "EUC-KR");
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): (iconv_t)-1 is how iconv_open fails
     if (cd == reinterpret_cast<iconv_t>(-1))
         return {};
     std::string in = euc_kr;
     std::string out(4 * in.size() + 8, '\0');
-    char *in_at = in.data(), *out_at = out.data();
-    std::size_t in_left = in.size(), out_left = out.size();
+    char *in_at = in.data();
+    char *out_at = out.data();
+    std::size_t in_left = in.size();
+    std::size_t out_left = out.size();
     const bool converted =
         iconv(cd, &in_at, &in_left, &out_at, &out_left) != static_cast<size_t>(-1);
     iconv_close(cd);
@@ -119,9 +122,11 @@ TEST(Unihan, EveryHanjaIsReadAsTheSyllableItIsListedUnder)
                     unified[c] =
                         static_cast<char32_t>(std::strtoul(value.c_str() + 2, nullptr, 16));
                 });
-    ASSERT_GT(readings.size(), 4888u);
+    ASSERT_GT(readings.size(), 4888U);
 
-    int checked = 0, compatibility = 0, misread = 0;
+    int checked = 0;
+    int compatibility = 0;
+    int misread = 0;
     for (int lead = 0xB0; lead <= 0xC8; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const std::string syllable = convert(code_bytes(lead, trail), "UTF-8");
@@ -141,7 +146,7 @@ TEST(Unihan, EveryHanjaIsReadAsTheSyllableItIsListedUnder)
                     EXPECT_EQ(syllable, form->second.listed_under);
                     reading = form->second.unihan_reading;
                 }
-                if (readings[c].count(reading) == 0 && ++misread <= 20)
+                if (!readings[c].contains(reading) && ++misread <= 20)
                     ADD_FAILURE() << std::hex << std::uppercase << hanja_lead << hanja_trail
                                   << " (U+" << static_cast<std::uint32_t>(c) << ") is listed under "
                                   << syllable << " but Unihan does not read it so";

@@ -1,0 +1,34 @@
+#ifndef HANJA_TESTS_CONVERSE_H
+#define HANJA_TESTS_CONVERSE_H
+
+#include <dialogue.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+struct dialogue_result {
+    std::string output;
+    int status;
+};
+
+// Runs the dialogue in-process on the given input bytes, collecting what it writes.
+inline dialogue_result converse(const std::string &input)
+{
+    std::string bytes = input; // fmemopen wants a buffer it may write to
+    std::FILE *in = fmemopen(bytes.data(), bytes.size(), "r");
+    char *written = nullptr;
+    std::size_t written_size = 0;
+    std::FILE *out = open_memstream(&written, &written_size);
+    if (in == nullptr || out == nullptr)
+        std::abort();
+    const int status = query_dialogue(in, out);
+    const bool closed = std::fclose(out) == 0; // fills in written and written_size
+    if (!closed || std::fclose(in) != 0)
+        std::abort();
+    dialogue_result result{std::string(written, written_size), status};
+    std::free(written);
+    return result;
+}
+
+#endif
