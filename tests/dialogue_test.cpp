@@ -1,10 +1,8 @@
-#include "dialogue_bytes.h"
-#include "hanja_codes.h"
-
-#include <hanja/hanja.h>
-
 #include "case_name.h"
 #include "converse.h"
+#include "dialogue_bytes.h"
+
+#include <hanja/hanja.h>
 
 #include <gtest/gtest.h>
 
@@ -13,12 +11,6 @@
 
 namespace
 {
-
-struct dialogue_case {
-    const char *what;
-    std::string input;
-    std::string output_after_prompt;
-};
 
 class Dialogue : public testing::TestWithParam<dialogue_case>
 {
@@ -32,16 +24,14 @@ TEST_P(Dialogue, WritesPromptEchoAndAnswer)
     EXPECT_EQ(result.status, 0) << c.what;
 }
 
-const std::string ga = "\xB0\xA1"; // 가
-const std::string ga_hanja_line = hanja_run(0xCAA1, 29) + "\n";
 const std::string gad = "\xB0\xA4"; // 갇, the reading of no Hanja
 const std::string na = "\xB3\xAA";  // 나
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, Dialogue,
     testing::Values(
-        dialogue_case{"syllable and line end", ga + "\n", echo(ga) + ga_hanja_line},
-        dialogue_case{"syllable at end of input", ga, echo(ga) + ga_hanja_line},
+        dialogue_case{"syllable and line end", ga + "\n", echo(ga) + ga_answer},
+        dialogue_case{"syllable at end of input", ga, echo(ga) + ga_answer},
         dialogue_case{"syllable without Hanja", gad + "\n", echo(gad) + "\n"},
         dialogue_case{"ASCII", "ab", echo("ab")},
         dialogue_case{"one letter and a line end", "a\n", echo("a\n")},
@@ -50,9 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
         dialogue_case{"NUL bytes are echoed as they are", std::string(2, '\0'),
                       echo(std::string(2, '\0'))},
         dialogue_case{"a Hanja is not looked up", "\xCA\xA1", echo("\xCA\xA1")},
-        dialogue_case{"only the first of two syllables", ga + na + "\n", echo(ga) + ga_hanja_line},
+        dialogue_case{"only the first of two syllables", ga + na + "\n", echo(ga) + ga_answer},
         dialogue_case{"last syllable with Hanja", "\xC8\xFA\n", echo("\xC8\xFA") + "\xFD\xFE\n"},
-        dialogue_case{"long input", ga + std::string(1 << 20, 'x'), echo(ga) + ga_hanja_line}),
+        dialogue_case{"long input", ga + std::string(1 << 20, 'x'), echo(ga) + ga_answer}),
     case_name{});
 
 // Every two-byte input: the echo is those bytes, and the answer line comes exactly when they

@@ -1,10 +1,8 @@
 // The built program itself, run as a child process: the entry function, the flushing of standard
 // output and the exit status as the shell sees them.
 
-#include "dialogue_bytes.h"
-#include "hanja_codes.h"
-
 #include "case_name.h"
+#include "dialogue_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -138,35 +136,26 @@ program_result run(const std::string &input, standard_output out = standard_outp
     return result;
 }
 
-const std::string ga = "\xB0\xA1"; // 가
-
-struct program_case {
-    const char *what;
-    std::string input;
-    std::string output_after_prompt;
-};
-
-class Program : public testing::TestWithParam<program_case>
+class Program : public testing::TestWithParam<dialogue_case>
 {
 };
 
 TEST_P(Program, AnswersOnStandardOutputAndExitsZero)
 {
-    const program_case &c = GetParam();
+    const dialogue_case &c = GetParam();
     const program_result result = run(c.input);
     EXPECT_EQ(result.output, prompt + c.output_after_prompt) << c.what;
     EXPECT_EQ(result.errors, "") << c.what;
     EXPECT_EQ(result.status, 0) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, Program,
-                         testing::Values(program_case{"syllable and line end", ga + "\n",
-                                                      echo(ga) + hanja_run(0xCAA1, 29) + "\n"},
-                                         program_case{"syllable without Hanja", "\xB0\xA4\n",
-                                                      echo("\xB0\xA4") + "\n"},
-                                         program_case{"ASCII", "ab", echo("ab")},
-                                         program_case{"empty input", "", echo("\xFF\xFF")}),
-                         case_name{});
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, Program,
+    testing::Values(dialogue_case{"syllable and line end", ga + "\n", echo(ga) + ga_answer},
+                    dialogue_case{"syllable without Hanja", "\xB0\xA4\n", echo("\xB0\xA4") + "\n"},
+                    dialogue_case{"ASCII", "ab", echo("ab")},
+                    dialogue_case{"empty input", "", echo("\xFF\xFF")}),
+    case_name{});
 
 TEST(Program, TakesNoNoticeOfArguments)
 {
@@ -225,7 +214,7 @@ TEST(Program, PromptArrivesBeforeInputIsGiven)
     close(child.input);
     child.input = -1;
     const program_result rest = finish(child);
-    EXPECT_EQ(rest.output, echo(ga) + hanja_run(0xCAA1, 29) + "\n");
+    EXPECT_EQ(rest.output, echo(ga) + ga_answer);
     EXPECT_EQ(rest.status, 0);
 }
 
