@@ -5,15 +5,28 @@
 namespace
 {
 
-// One lookup of every possible two-byte input, in and out of the syllable block.
+// One lookup of every possible two-byte input, in and out of the block looked up.
+template <const char *(*lookup)(unsigned char, unsigned char)>
 void lookup_every_pair(benchmark::State &state)
 {
     for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
         for (int lead = 0; lead < 256; ++lead)
             for (int trail = 0; trail < 256; ++trail)
-                benchmark::DoNotOptimize(lookup_hanja(lead, trail));
+                benchmark::DoNotOptimize(lookup(lead, trail));
     state.SetItemsProcessed(state.iterations() * 65536);
 }
-BENCHMARK(lookup_every_pair);
+BENCHMARK(lookup_every_pair<lookup_hanja>)->Name("lookup_hanja, every pair");
+BENCHMARK(lookup_every_pair<lookup_reading>)->Name("lookup_reading, every pair");
+
+// Every Hanja of the block, which is where lookup_reading has work to do.
+void lookup_reading_every_hanja(benchmark::State &state)
+{
+    for (auto _ : state) // NOLINT(clang-analyzer-deadcode.DeadStores): the library's idiom
+        for (int lead = 0xCA; lead <= 0xFD; ++lead)
+            for (int trail = 0xA1; trail <= 0xFE; ++trail)
+                benchmark::DoNotOptimize(lookup_reading(lead, trail));
+    state.SetItemsProcessed(state.iterations() * 4888);
+}
+BENCHMARK(lookup_reading_every_hanja)->Name("lookup_reading, every Hanja");
 
 } // namespace

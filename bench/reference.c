@@ -19,6 +19,6 @@ int main(void)
     failed |= fflush(stdout) != 0;
     failed |= fputs(answer, stdout) == EOF;
     failed |= putchar('\n') == EOF;
-    failed |= fflush(stdout) != 0;
+    failed |= fclose(stdout) != 0;
     return failed ? EOF : 0;
 }

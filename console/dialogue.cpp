@@ -11,7 +11,8 @@ constexpr char prompt[] = "KS \xBF\xCF\xBC\xBA\xC7\xFC \xC7\xD1\xB1\xDB = ";
 } // namespace
 
 // Each write is flushed at once, console or not: the prompt has to be out before input is awaited
-// by whoever drives us, and a write error only shows when the bytes leave the buffer.
+// by whoever drives us, and a write error only shows when the bytes leave the buffer. Some file
+// systems, network ones above all, report a failed write only when the file is closed.
 int query_dialogue(std::FILE *in, std::FILE *out)
 {
     bool failed = std::fputs(prompt, out) == EOF;
@@ -27,7 +28,7 @@ int query_dialogue(std::FILE *in, std::FILE *out)
     if (const hanja_list hanja = lookup_hanja(first, second)) {
         failed |= std::fputs(hanja, out) == EOF;
         failed |= std::putc('\n', out) == EOF;
-        failed |= std::fflush(out) != 0;
     }
+    failed |= std::fclose(out) != 0;
     return failed ? EOF : 0;
 }

@@ -35,7 +35,19 @@ constexpr int syllable_slot(unsigned char lead, unsigned char trail)
 
 // The Hanja block: 52 rows of 94, CAA1 to FDFE, numbered in code order from 0.
 inline constexpr unsigned char first_hanja_lead = 0xCA;
-inline constexpr int hanja_count = 52 * row_length;
+inline constexpr unsigned char last_hanja_lead = 0xFD;
+inline constexpr int hanja_count = (last_hanja_lead - first_hanja_lead + 1) * row_length;
+
+constexpr bool is_hanja(unsigned char lead, unsigned char trail)
+{
+    return lead >= first_hanja_lead && lead <= last_hanja_lead && trail >= first_trail &&
+           trail <= last_trail;
+}
+
+constexpr int hanja_position(unsigned char lead, unsigned char trail)
+{
+    return (lead - first_hanja_lead) * row_length + (trail - first_trail);
+}
 
 constexpr std::uint16_t hanja_code(int position)
 {
@@ -155,23 +167,27 @@ constexpr std::array<run, run_count> parse_runs()
 
 inline constexpr std::array<run, run_count> runs = parse_runs();
 
-// The checks, each a static_assert below.
+// The checks of each reading line. A line at fault fails the build with a message that names the
+// fault and the line's lead byte.
 
-constexpr bool syllables_in_code_order()
-{
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        const run &r = runs[i];
-        if (!is_syllable(r.lead, r.trail))
-            return false;
-        if (i > 0 &&
-            syllable_slot(runs[i - 1].lead, runs[i - 1].trail) >= syllable_slot(r.lead, r.trail))
-            return false;
-        // KS X 1001 orders its syllables as Unicode does, so the syllables as written must rise.
-        if (i > 0 && runs[i - 1].syllable >= r.syllable)
-            return false;
-    }
-    return true;
-}
+// The lead bytes of the reading lines, named so that the compiler's messages show them as written.
+// clang-format off
+enum class lead_byte : unsigned char {
+    none,
+    B0 = first_lead, B1, B2, B3, B4, B5, B6, B7, B8, B9, BA, BB, BC, BD, BE, BF,
+    C0, C1, C2, C3, C4, C5, C6, C7, C8,
+};
+// clang-format on
+static_assert(static_cast<unsigned char>(lead_byte::C8) == last_lead);
+
+enum class line_fault {
+    syllable_outside_the_block,
+    syllables_out_of_code_order,
+    syllable_count_not_that_of_its_runs,
+    hanja_total_not_that_of_its_runs,
+    syllable_without_hanja,
+    first_hanja_not_where_the_runs_before_it_end, // the runs of the lines before it may be at fault
+};
 
 struct line_figures {
     int syllables = 0;
@@ -192,22 +208,74 @@ constexpr line_figures figures_of(int line)
     return figures;
 }
 
-enum class line_figure { first_hanja, syllables, hanja };
-
-constexpr bool every_line_agrees_on(line_figure which)
+// Whether run i, which follows run i - 1, is out of order. KS X 1001 orders its syllables as
+// Unicode does, so the syllables as written must rise along with their codes.
+constexpr bool out_of_order(std::size_t i)
 {
-    for (int line = 0; line < static_cast<int>(std::size(reading_lines)); ++line) {
-        const reading_line &stated = reading_lines[line];
-        const line_figures counted = figures_of(line);
-        const bool agrees =
-            which == line_figure::first_hanja ? stated.first_hanja == hanja_code(counted.first)
-            : which == line_figure::syllables ? stated.syllables == counted.syllables
-                                              : stated.hanja == counted.hanja;
-        if (!agrees)
-            return false;
+    return i > 0 && (syllable_slot(runs[i - 1].lead, runs[i - 1].trail) >=
+                         syllable_slot(runs[i].lead, runs[i].trail) ||
+                     runs[i - 1].syllable >= runs[i].syllable);
+}
+
+constexpr bool line_has(line_fault fault, int line)
+{
+    const reading_line &stated = reading_lines[line];
+    const line_figures counted = figures_of(line);
+    switch (fault) {
+    case line_fault::syllable_outside_the_block:
+        return std::ranges::any_of(
+            runs, [&](const run &r) { return r.line == line && !is_syllable(r.lead, r.trail); });
+    case line_fault::syllables_out_of_code_order:
+        for (std::size_t i = 0; i < runs.size(); ++i)
+            if (runs[i].line == line && out_of_order(i))
+                return true;
+        return false;
+    case line_fault::first_hanja_not_where_the_runs_before_it_end:
+        return stated.first_hanja != hanja_code(counted.first);
+    case line_fault::syllable_count_not_that_of_its_runs:
+        return stated.syllables != counted.syllables;
+    case line_fault::hanja_total_not_that_of_its_runs:
+        return stated.hanja != counted.hanja;
+    case line_fault::syllable_without_hanja:
+        return std::ranges::any_of(runs,
+                                   [&](const run &r) { return r.line == line && r.length < 1; });
     }
     return true;
 }
+
+constexpr lead_byte first_line_with(line_fault fault)
+{
+    for (int line = 0; line < static_cast<int>(std::size(reading_lines)); ++line)
+        if (line_has(fault, line))
+            return lead_byte{reading_lines[line].lead};
+    return lead_byte::none;
+}
+
+// Instantiated with the first line at fault, so that the compiler names the fault and the line:
+// "no_line_at_fault<line_fault::hanja_total_not_that_of_its_runs, lead_byte::B3>".
+template <line_fault fault, lead_byte line>
+constexpr bool no_line_at_fault()
+{
+    static_assert(line == lead_byte::none,
+                  "a reading line is at fault: the template arguments name the fault and the line");
+    return true;
+}
+
+static_assert(no_line_at_fault<line_fault::syllable_outside_the_block,
+                               first_line_with(line_fault::syllable_outside_the_block)>());
+static_assert(no_line_at_fault<line_fault::syllables_out_of_code_order,
+                               first_line_with(line_fault::syllables_out_of_code_order)>());
+static_assert(no_line_at_fault<line_fault::syllable_count_not_that_of_its_runs,
+                               first_line_with(line_fault::syllable_count_not_that_of_its_runs)>());
+static_assert(no_line_at_fault<line_fault::hanja_total_not_that_of_its_runs,
+                               first_line_with(line_fault::hanja_total_not_that_of_its_runs)>());
+static_assert(no_line_at_fault<line_fault::syllable_without_hanja,
+                               first_line_with(line_fault::syllable_without_hanja)>());
+static_assert(
+    no_line_at_fault<line_fault::first_hanja_not_where_the_runs_before_it_end,
+                     first_line_with(line_fault::first_hanja_not_where_the_runs_before_it_end)>());
+
+// The checks of the whole table.
 
 constexpr int hanja_total()
 {
@@ -220,19 +288,6 @@ constexpr const run &largest_run()
     return *std::ranges::max_element(runs, {}, &run::length);
 }
 
-constexpr bool every_run_has_hanja()
-{
-    return std::ranges::all_of(runs, [](const run &r) { return r.length >= 1; });
-}
-
-static_assert(syllables_in_code_order(), "the syllables of the reading lines are out of order");
-static_assert(every_line_agrees_on(line_figure::first_hanja),
-              "a reading line's first Hanja is not where the runs before it end");
-static_assert(every_line_agrees_on(line_figure::syllables),
-              "a reading line does not have as many syllables as it says");
-static_assert(every_line_agrees_on(line_figure::hanja),
-              "a reading line's runs do not add up to its Hanja total");
-static_assert(every_run_has_hanja(), "a syllable is listed with no Hanja");
 static_assert(run_count == 473, "473 syllables have Hanja");
 static_assert(hanja_total() == 4888 && hanja_total() == hanja_count,
               "the runs must cover the 4888 Hanja exactly");
@@ -265,6 +320,26 @@ constexpr hanja_table_data derive_hanja_table()
             table.lists[end++] = static_cast<char>(hanja_code(position) & 0xFF);
         }
         table.lists[end++] = '\0';
+    }
+    return table;
+}
+
+// The reverse table: the syllable of every Hanja, numbered in code order. Each of the 473
+// syllables is stored once, as its two bytes and a zero byte; each Hanja holds the number of its
+// syllable's run. An index rather than a pointer, again, for the loader's sake.
+struct reading_table_data {
+    std::array<std::array<char, 3>, run_count> syllables;
+    std::array<std::uint16_t, hanja_count> run_of_hanja;
+};
+
+constexpr reading_table_data derive_reading_table()
+{
+    reading_table_data table{};
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        table.syllables[i] = {static_cast<char>(runs[i].lead), static_cast<char>(runs[i].trail),
+                              '\0'};
+        for (int position = runs[i].first; position < runs[i].first + runs[i].length; ++position)
+            table.run_of_hanja[position] = static_cast<std::uint16_t>(i);
     }
     return table;
 }

@@ -22,9 +22,9 @@ inline dialogue_result converse(const std::string &input)
     std::FILE *out = open_memstream(&written, &written_size);
     if (in == nullptr || out == nullptr)
         std::abort();
+    // The dialogue closes out, which fills in written and written_size.
     const int status = query_dialogue(in, out);
-    const bool closed = std::fclose(out) == 0; // fills in written and written_size
-    if (!closed || std::fclose(in) != 0)
+    if (std::fclose(in) != 0 || written == nullptr)
         std::abort();
     dialogue_result result{std::string(written, written_size), status};
     std::free(written);

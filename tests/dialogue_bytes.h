@@ -21,11 +21,4 @@ inline std::string echo(const std::string &two_bytes)
     return two_bytes + " : ";
 }
 
-// One question to the tool and the bytes it must write after its prompt.
-struct dialogue_case {
-    const char *what;
-    std::string input;
-    std::string output_after_prompt;
-};
-
 #endif

@@ -1,11 +1,12 @@
 #include "case_name.h"
 #include "converse.h"
-#include "dialogue_bytes.h"
+#include "dialogue_cases.h"
 
 #include <hanja/hanja.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <string>
 
@@ -24,26 +25,7 @@ TEST_P(Dialogue, WritesPromptEchoAndAnswer)
     EXPECT_EQ(result.status, 0) << c.what;
 }
 
-const std::string gad = "\xB0\xA4"; // 갇, the reading of no Hanja
-const std::string na = "\xB3\xAA";  // 나
-
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, Dialogue,
-    testing::Values(
-        dialogue_case{"syllable and line end", ga + "\n", echo(ga) + ga_answer},
-        dialogue_case{"syllable at end of input", ga, echo(ga) + ga_answer},
-        dialogue_case{"syllable without Hanja", gad + "\n", echo(gad) + "\n"},
-        dialogue_case{"ASCII", "ab", echo("ab")},
-        dialogue_case{"one letter and a line end", "a\n", echo("a\n")},
-        dialogue_case{"empty input", "", echo("\xFF\xFF")},
-        dialogue_case{"one byte then end of input", "\xB0", echo("\xB0\xFF")},
-        dialogue_case{"NUL bytes are echoed as they are", std::string(2, '\0'),
-                      echo(std::string(2, '\0'))},
-        dialogue_case{"a Hanja is not looked up", "\xCA\xA1", echo("\xCA\xA1")},
-        dialogue_case{"only the first of two syllables", ga + na + "\n", echo(ga) + ga_answer},
-        dialogue_case{"last syllable with Hanja", "\xC8\xFA\n", echo("\xC8\xFA") + "\xFD\xFE\n"},
-        dialogue_case{"long input", ga + std::string(1 << 20, 'x'), echo(ga) + ga_answer}),
-    case_name{});
+INSTANTIATE_TEST_SUITE_P(Inputs, Dialogue, testing::ValuesIn(dialogue_cases), case_name{});
 
 // Every two-byte input: the echo is those bytes, and the answer line comes exactly when they
 // are a syllable and is that syllable's list.
@@ -64,12 +46,16 @@ TEST(DialogueAllPairs, EchoesEveryPairAndAnswersOnlySyllables)
         }
 }
 
-// A full device takes nothing; that must show in the status whatever the input.
 struct input_case {
     const char *what;
     std::string input;
 };
 
+const auto failing_output_inputs =
+    testing::Values(input_case{"syllable", ga + "\n"}, input_case{"syllable without Hanja", gad},
+                    input_case{"ASCII", "ab"}, input_case{"empty input", ""});
+
+// A full device takes nothing; that must show in the status whatever the input.
 class DialogueToFullDevice : public testing::TestWithParam<input_case>
 {
 };
@@ -82,14 +68,54 @@ TEST_P(DialogueToFullDevice, FailsWithEof)
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
     EXPECT_EQ(query_dialogue(in, out), EOF);
-    (void)std::fclose(out);
     (void)std::fclose(in);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFullDevice,
-                         testing::Values(input_case{"syllable", ga + "\n"},
-                                         input_case{"syllable without Hanja", gad},
-                                         input_case{"ASCII", "ab"}, input_case{"empty input", ""}),
-                         case_name{});
+INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFullDevice, failing_output_inputs, case_name{});
+
+// A file that takes every write and reports the failure only when it is closed, as network file
+// systems may.
+struct failing_close_file {
+    std::string written;
+    bool closed = false;
+};
+
+std::FILE *open_failing_close_file(failing_close_file &file)
+{
+    cookie_io_functions_t functions{};
+    functions.write = [](void *cookie, const char *bytes, std::size_t size) -> ssize_t {
+        static_cast<failing_close_file *>(cookie)->written.append(bytes, size);
+        return static_cast<ssize_t>(size);
+    };
+    functions.close = [](void *cookie) {
+        static_cast<failing_close_file *>(cookie)->closed = true;
+        errno = EIO;
+        return -1;
+    };
+    return fopencookie(&file, "w", functions);
+}
+
+class DialogueToFailingClose : public testing::TestWithParam<input_case>
+{
+};
+
+TEST_P(DialogueToFailingClose, KeepsWhatWasWrittenAndFailsWithEof)
+{
+    const input_case &c = GetParam();
+    const dialogue_result expected = converse(c.input);
+
+    std::string input = c.input;
+    std::FILE *in = fmemopen(input.data(), input.size(), "r");
+    failing_close_file file;
+    std::FILE *out = open_failing_close_file(file);
+    ASSERT_NE(in, nullptr);
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(query_dialogue(in, out), EOF) << c.what;
+    EXPECT_TRUE(file.closed) << c.what;
+    EXPECT_EQ(file.written, expected.output) << c.what;
+    (void)std::fclose(in);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFailingClose, failing_output_inputs, case_name{});
 
 } // namespace

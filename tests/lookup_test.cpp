@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 namespace
 {
 
@@ -76,6 +79,36 @@ TEST(Lookup, EverySyllableWithoutHanjaSharesOneEmptyList)
             }
         }
     EXPECT_EQ(empty_slots, 1877);
+}
+
+// lookup_reading is exactly the inverse of lookup_hanja: over every pair, null where no list holds
+// the pair, and otherwise the syllable whose list does.
+TEST(LookupReading, IsTheInverseOfLookupHanjaOverEveryPair)
+{
+    std::map<int, std::string> listed_under;
+    for (int lead = 0xB0; lead <= 0xC8; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const std::string syllable{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string list = lookup_hanja(lead, trail);
+            for (std::size_t i = 0; i + 1 < list.size(); i += 2) {
+                const int code = static_cast<unsigned char>(list[i]) << 8 |
+                                 static_cast<unsigned char>(list[i + 1]);
+                EXPECT_TRUE(listed_under.emplace(code, syllable).second) << std::hex << code;
+            }
+        }
+    ASSERT_EQ(listed_under.size(), 4888U);
+
+    for (int lead = 0; lead < 256; ++lead)
+        for (int trail = 0; trail < 256; ++trail) {
+            const char *reading = lookup_reading(lead, trail);
+            const auto listed = listed_under.find(lead << 8 | trail);
+            if (listed == listed_under.end()) {
+                ASSERT_EQ(reading, nullptr) << std::hex << lead << trail;
+            } else {
+                ASSERT_NE(reading, nullptr) << std::hex << lead << trail;
+                ASSERT_EQ(std::string(reading), listed->second) << std::hex << lead << trail;
+            }
+        }
 }
 
 } // namespace

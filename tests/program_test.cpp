@@ -2,12 +2,13 @@
 // output and the exit status as the shell sees them.
 
 #include "case_name.h"
-#include "dialogue_bytes.h"
+#include "dialogue_cases.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <iterator>
@@ -21,7 +22,7 @@
 namespace
 {
 
-enum class standard_output { pipe, full_device, closed };
+enum class standard_output { pipe, full_device, closed, pipe_without_reader };
 
 struct program_result {
     std::string output;
@@ -87,6 +88,12 @@ child_process start(int input_fd, standard_output out, std::vector<std::string> 
     case standard_output::closed:
         posix_spawn_file_actions_addclose(&actions, 1);
         break;
+    case standard_output::pipe_without_reader:
+        EXPECT_EQ(pipe(out_pipe), 0);
+        posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+        close(out_pipe[0]);
+        out_pipe[0] = -1;
+        break;
     }
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     // The child keeps only 0, 1 and 2: no end of a pipe of ours stays open in it.
@@ -149,13 +156,7 @@ TEST_P(Program, AnswersOnStandardOutputAndExitsZero)
     EXPECT_EQ(result.status, 0) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Inputs, Program,
-    testing::Values(dialogue_case{"syllable and line end", ga + "\n", echo(ga) + ga_answer},
-                    dialogue_case{"syllable without Hanja", "\xB0\xA4\n", echo("\xB0\xA4") + "\n"},
-                    dialogue_case{"ASCII", "ab", echo("ab")},
-                    dialogue_case{"empty input", "", echo("\xFF\xFF")}),
-    case_name{});
+INSTANTIATE_TEST_SUITE_P(Inputs, Program, testing::ValuesIn(dialogue_cases), case_name{});
 
 TEST(Program, TakesNoNoticeOfArguments)
 {
@@ -193,6 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
         failing_output_case{"syllable to closed output", ga + "\n", standard_output::closed},
         failing_output_case{"ASCII to closed output", "ab", standard_output::closed}),
     case_name{});
+
+// A reader that has gone away ends the program as it ends any other: by SIGPIPE, which the shell
+// reports as 141.
+TEST(Program, IsEndedBySigpipeWhenTheReaderHasGone)
+{
+    const program_result result = run(ga + "\n", standard_output::pipe_without_reader);
+    EXPECT_EQ(result.status, 128 + SIGPIPE);
+    EXPECT_EQ(result.errors, "");
+}
 
 // Driven through pipes, the prompt has to arrive before the program gets any input, or a program
 // waiting for it before it answers would wait forever.

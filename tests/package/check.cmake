@@ -1,32 +1,45 @@
-# Installs the build into a fresh prefix, then builds and runs a separate project against what was
-# installed there: the CMake package, the header and the library, and the program and its manual.
+# Builds this project afresh twice, installs each build into a prefix of its own, and there checks
+# the installed program and builds and runs the consumer in C99 and in C++11, once through the CMake
+# package and once through pkg-config. The one build is the static preset's: a static library and
+# a program that needs no shared library; the other has a shared library.
 #
-# cmake -DBUILD_DIR=... -DWORK_DIR=... -DUSER_SOURCE=... -DGENERATOR=... -DCXX_COMPILER=...
-#       -DCXX_FLAGS=... -DLINKER_FLAGS=... -P check.cmake
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCONSUMER_SOURCE=... -DGENERATOR=... -DMAKE_PROGRAM=...
+#       -DC_COMPILER=... -DCXX_COMPILER=... -DPKG_CONFIG=... -DREADELF=... -P check.cmake
+
+cmake_minimum_required(VERSION 3.25)
 
 function(run)
   execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN}\nfailed (${status}):\n${out}")
+    string(REPLACE ";" " " command "${ARGN}")
+    message(FATAL_ERROR "${command}\nfailed (${status}):\n${out}")
   endif()
 endfunction()
 
-file(REMOVE_RECURSE "${WORK_DIR}")
-set(prefix "${WORK_DIR}/prefix")
-run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-
-foreach(installed bin/hanja share/man/man1/hanja.1 include/hanja/hanja.h)
-  if(NOT EXISTS "${prefix}/${installed}")
-    message(FATAL_ERROR "${installed} was not installed")
+# Runs a program with no LD_LIBRARY_PATH but the one given, and checks what it wrote.
+function(expect_output what expected library_path)
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env --unset=LD_LIBRARY_PATH ${library_path} ${ARGN}
+    INPUT_FILE "${WORK_DIR}/question" OUTPUT_FILE "${WORK_DIR}/output" RESULT_VARIABLE status)
+  file(READ "${WORK_DIR}/output" got HEX)
+  if(NOT status EQUAL 0 OR NOT got STREQUAL expected)
+    message(FATAL_ERROR "${what} failed (${status}) or wrote\n${got}\ninstead of\n${expected}")
   endif()
-endforeach()
+endfunction()
 
-run(${CMAKE_COMMAND} -S "${USER_SOURCE}" -B "${WORK_DIR}/user" -G "${GENERATOR}"
-    "-DCMAKE_PREFIX_PATH=${prefix}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
-    "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}")
-run(${CMAKE_COMMAND} --build "${WORK_DIR}/user")
+function(relocations_of file result)
+  execute_process(COMMAND ${READELF} --relocs --wide ${file} OUTPUT_VARIABLE listing)
+  string(REGEX MATCHALL "\n[0-9a-f]+ " entries "${listing}")
+  list(LENGTH entries count)
+  set(${result} ${count} PARENT_SCOPE)
+endfunction()
 
-# The 29 Hanja of B0A1, CAA1 to CABD, as hexadecimal digits.
+file(REMOVE_RECURSE "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+string(ASCII 176 161 10 question) # B0A1 and a line end
+file(WRITE "${WORK_DIR}/question" "${question}")
+
+# The 29 Hanja of B0A1, CAA1 to CABD, as hexadecimal digits; then the prompt and the echo.
 set(ga_hanja "")
 foreach(trail RANGE 161 189)
   math(EXPR trail_hex "${trail}" OUTPUT_FORMAT HEXADECIMAL)
@@ -34,29 +47,85 @@ foreach(trail RANGE 161 189)
   string(APPEND ga_hanja "ca${trail_hex}")
 endforeach()
 string(TOLOWER "${ga_hanja}" ga_hanja)
+set(dialogue "4b5320bfcfbcbac7fc20c7d1b1db203d20b0a1203a20${ga_hanja}0a")
+set(read_back "${ga_hanja}0a343838380a") # the list, then "4888"
 
-function(expect_output what file expected)
-  file(READ "${file}" got HEX)
-  if(NOT got STREQUAL expected)
-    message(FATAL_ERROR "${what} wrote\n${got}\ninstead of\n${expected}")
+set(compilers "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
+              "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
+foreach(kind static shared)
+  set(dir "${WORK_DIR}/${kind}")
+  set(prefix "${dir}/prefix")
+  if(kind STREQUAL "shared")
+    set(shared ON)
+    set(library lib/libhanja.so.1)
+    set(program_link "")
+  else()
+    set(shared OFF)
+    set(library lib/libhanja.a)
+    set(program_link -static)
   endif()
-endfunction()
 
-execute_process(COMMAND "${WORK_DIR}/user/first_syllable"
-  OUTPUT_FILE "${WORK_DIR}/user_answer" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the program built against the package failed (${status})")
-endif()
-expect_output("the program built against the package" "${WORK_DIR}/user_answer" "${ga_hanja}0a")
+  run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${dir}/build" -G "${GENERATOR}" ${compilers}
+      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=${shared} -DHANJA_BUILD_TESTING=OFF
+      "-DCMAKE_EXE_LINKER_FLAGS=${program_link}"
+      -DHANJA_BUILD_BENCHMARKS=OFF "-DCMAKE_INSTALL_PREFIX=${prefix}" -DCMAKE_INSTALL_LIBDIR=lib)
+  run(${CMAKE_COMMAND} --build "${dir}/build")
+  run(${CMAKE_COMMAND} --install "${dir}/build")
+  foreach(installed bin/hanja share/man/man1/hanja.1 share/man/man3/lookup_hanja.3
+          share/man/man3/lookup_reading.3 include/hanja/hanja.h ${library}
+          lib/cmake/hanja/hanjaConfig.cmake lib/pkgconfig/hanja.pc)
+    if(NOT EXISTS "${prefix}/${installed}")
+      message(FATAL_ERROR "${kind}: ${installed} was not installed")
+    endif()
+  endforeach()
 
-# The installed program, asked for B0A1.
-string(ASCII 176 161 10 question)
-file(WRITE "${WORK_DIR}/question" "${question}")
-execute_process(COMMAND "${prefix}/bin/hanja"
-  INPUT_FILE "${WORK_DIR}/question" OUTPUT_FILE "${WORK_DIR}/answer" RESULT_VARIABLE status)
-if(NOT status EQUAL 0)
-  message(FATAL_ERROR "the installed hanja failed (${status})")
-endif()
-# The prompt, the echo and the answer line.
-expect_output("the installed hanja" "${WORK_DIR}/answer"
-  "4b5320bfcfbcbac7fc20c7d1b1db203d20b0a1203a20${ga_hanja}0a")
+  # The installed program starts from its prefix as it is, whatever kind the library is.
+  expect_output("${kind}: the installed hanja" "${dialogue}" "" "${prefix}/bin/hanja")
+  if(NOT shared)
+    execute_process(COMMAND ${READELF} --program-headers --dynamic "${prefix}/bin/hanja"
+      OUTPUT_VARIABLE headers)
+    if(headers MATCHES "INTERP|\\(NEEDED\\)")
+      message(FATAL_ERROR "the static preset's hanja needs shared libraries:\n${headers}")
+    endif()
+  endif()
+
+  # Through the CMake package.
+  run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE}" -B "${dir}/consumer" -G "${GENERATOR}" ${compilers}
+      "-DCMAKE_PREFIX_PATH=${prefix}")
+  run(${CMAKE_COMMAND} --build "${dir}/consumer")
+  foreach(language c cxx)
+    expect_output("${kind}: the CMake consumer in ${language}" "${read_back}" ""
+                  "${dir}/consumer/read_back_${language}")
+  endforeach()
+
+  # Through pkg-config, as "cc read_back.c $(pkg-config --cflags --libs hanja)".
+  execute_process(
+    COMMAND ${CMAKE_COMMAND} -E env "PKG_CONFIG_PATH=${prefix}/lib/pkgconfig"
+            ${PKG_CONFIG} --cflags --libs hanja
+    OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  separate_arguments(flags UNIX_COMMAND "${flags}")
+  set(warnings -Wall -Wextra -Wpedantic -Werror)
+  run(${C_COMPILER} -std=c99 ${warnings} "${CONSUMER_SOURCE}/read_back.c" ${flags}
+      -o "${dir}/pkg_config_c")
+  run(${CXX_COMPILER} -std=c++11 ${warnings} "${CONSUMER_SOURCE}/read_back.cpp" ${flags}
+      -o "${dir}/pkg_config_cxx")
+  foreach(language c cxx)
+    expect_output("${kind}: the pkg-config consumer in ${language}" "${read_back}"
+                  "LD_LIBRARY_PATH=${prefix}/lib" "${dir}/pkg_config_${language}")
+  endforeach()
+
+  if(shared)
+    # Consumers load the library by its SONAME, which carries the major version.
+    execute_process(COMMAND ${READELF} --dynamic "${dir}/pkg_config_c" OUTPUT_VARIABLE dynamic)
+    if(NOT dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[libhanja\\.so\\.1\\]")
+      message(FATAL_ERROR "the consumer does not need libhanja.so.1:\n${dynamic}")
+    endif()
+    # The table leaves the loader nothing to patch: the library has no relocations beyond
+    # those of a shared library with nothing in it.
+    relocations_of("${prefix}/${library}" table)
+    relocations_of("${dir}/consumer/libnothing.so" nothing)
+    if(NOT table EQUAL nothing)
+      message(FATAL_ERROR "libhanja.so.1 has ${table} relocations, an empty library ${nothing}")
+    endif()
+  endif()
+endforeach()

@@ -1,0 +1,6 @@
+int nothing(void);
+
+int nothing(void)
+{
+    return 0;
+}
