@@ -230,8 +230,6 @@ constexpr bool line_has(line_fault fault, int line)
             if (runs[i].line == line && out_of_order(i))
                 return true;
         return false;
-    case line_fault::first_hanja_not_where_the_runs_before_it_end:
-        return stated.first_hanja != hanja_code(counted.first);
     case line_fault::syllable_count_not_that_of_its_runs:
         return stated.syllables != counted.syllables;
     case line_fault::hanja_total_not_that_of_its_runs:
@@ -239,6 +237,8 @@ constexpr bool line_has(line_fault fault, int line)
     case line_fault::syllable_without_hanja:
         return std::ranges::any_of(runs,
                                    [&](const run &r) { return r.line == line && r.length < 1; });
+    case line_fault::first_hanja_not_where_the_runs_before_it_end:
+        return stated.first_hanja != hanja_code(counted.first);
     }
     return true;
 }
