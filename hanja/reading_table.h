@@ -253,7 +253,7 @@ constexpr lead_byte first_line_with(line_fault fault)
 
 // Instantiated with the first line at fault, so that the compiler names the fault and the line:
 // "no_line_at_fault<line_fault::hanja_total_not_that_of_its_runs, lead_byte::B3>".
-template <line_fault fault, lead_byte line>
+template <line_fault fault, lead_byte line = first_line_with(fault)>
 constexpr bool no_line_at_fault()
 {
     static_assert(line == lead_byte::none,
@@ -261,19 +261,12 @@ constexpr bool no_line_at_fault()
     return true;
 }
 
-static_assert(no_line_at_fault<line_fault::syllable_outside_the_block,
-                               first_line_with(line_fault::syllable_outside_the_block)>());
-static_assert(no_line_at_fault<line_fault::syllables_out_of_code_order,
-                               first_line_with(line_fault::syllables_out_of_code_order)>());
-static_assert(no_line_at_fault<line_fault::syllable_count_not_that_of_its_runs,
-                               first_line_with(line_fault::syllable_count_not_that_of_its_runs)>());
-static_assert(no_line_at_fault<line_fault::hanja_total_not_that_of_its_runs,
-                               first_line_with(line_fault::hanja_total_not_that_of_its_runs)>());
-static_assert(no_line_at_fault<line_fault::syllable_without_hanja,
-                               first_line_with(line_fault::syllable_without_hanja)>());
-static_assert(
-    no_line_at_fault<line_fault::first_hanja_not_where_the_runs_before_it_end,
-                     first_line_with(line_fault::first_hanja_not_where_the_runs_before_it_end)>());
+static_assert(no_line_at_fault<line_fault::syllable_outside_the_block>());
+static_assert(no_line_at_fault<line_fault::syllables_out_of_code_order>());
+static_assert(no_line_at_fault<line_fault::syllable_count_not_that_of_its_runs>());
+static_assert(no_line_at_fault<line_fault::hanja_total_not_that_of_its_runs>());
+static_assert(no_line_at_fault<line_fault::syllable_without_hanja>());
+static_assert(no_line_at_fault<line_fault::first_hanja_not_where_the_runs_before_it_end>());
 
 // The checks of the whole table.
 
