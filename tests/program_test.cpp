@@ -2,20 +2,18 @@
 // output and the exit status as the shell sees them.
 
 #include "case_name.h"
+#include "child_process.h"
 #include "dialogue_cases.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
-#include <iterator>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -41,15 +39,6 @@ std::string read_all(int fd)
         else if (n == 0 || errno != EINTR)
             return bytes;
     }
-}
-
-int exit_status(pid_t child)
-{
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 struct child_process {
@@ -101,10 +90,8 @@ child_process start(int input_fd, standard_output out, std::vector<std::string> 
         if (fd > 2)
             posix_spawn_file_actions_addclose(&actions, fd);
 
-    std::vector<char *> argv{const_cast<char *>(HANJA_PROGRAM)};
-    std::transform(args.begin(), args.end(), std::back_inserter(argv),
-                   [](std::string &arg) { return arg.data(); });
-    argv.push_back(nullptr);
+    args.insert(args.begin(), HANJA_PROGRAM);
+    const std::vector<char *> argv = null_terminated(args);
     EXPECT_EQ(posix_spawn(&child.pid, HANJA_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 

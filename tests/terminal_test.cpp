@@ -2,6 +2,7 @@
 // screen before anything is typed, and what is typed after it has to get its answer. At a UTF-8
 // terminal, luit(1) translates both ways.
 
+#include "child_process.h"
 #include "dialogue_bytes.h"
 #include "euc_kr.h"
 
@@ -9,14 +10,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -25,18 +24,9 @@ namespace
 
 struct terminal_session {
     pid_t pid = -1;
-    int terminal =
-        -1; // our side of the pseudo-terminal: what is typed goes in, the screen comes out
+    // Our side of the pseudo-terminal: what is typed goes in, the screen comes out.
+    int terminal = -1;
 };
-
-// The strings for execve, which keeps them only until it replaces the process.
-std::vector<char *> null_terminated(std::vector<std::string> &strings)
-{
-    std::vector<char *> pointers(strings.size() + 1, nullptr);
-    std::transform(strings.begin(), strings.end(), pointers.begin(),
-                   [](std::string &s) { return s.data(); });
-    return pointers;
-}
 
 // Starts argv[0] by its path at a terminal of its own, with only the given environment.
 terminal_session start_at_terminal(std::vector<std::string> argv, std::vector<std::string> env)
@@ -82,11 +72,7 @@ void type(const terminal_session &session, const std::string &keys)
 int finish(terminal_session &session)
 {
     close(session.terminal);
-    int status = 0;
-    while (waitpid(session.pid, &status, 0) < 0)
-        if (errno != EINTR)
-            return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return exit_status(session.pid);
 }
 
 // What is typed, and what the screen shows after the prompt: the terminal echoes the typed line,
