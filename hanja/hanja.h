@@ -2,10 +2,14 @@
 #define HANJA_HANJA_H
 
 /*
- * The Hanja of KS X 1001 by their Korean reading, and back. Codes are EUC-KR: two bytes, lead byte
- * then trail byte. Every string given out is constant, lasts as long as the program and is never
- * to be written through or freed. Plain C with C linkage, for C99 and C++11 and later.
+ * The Hanja of KS X 1001 by their Korean reading, and back, in EUC-KR and in UTF-8. A KS X 1001
+ * code is two bytes, lead byte then trail byte, as EUC-KR lays it out; a Unicode character is
+ * given as its scalar value. Every string given out is constant, lasts as long as the program
+ * and is never to be written through or freed; a null pointer means the input was not of the
+ * kind asked about. Plain C with C linkage, for C89 and C++98 and later.
  */
+
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers): this is C too */
 
 #ifdef __cplusplus
 extern "C" {
@@ -15,7 +19,7 @@ extern "C" {
  * A Hanja list: the codes of the Hanja that share one reading, back to back in increasing code
  * order, then a zero byte. Every syllable without Hanja has the same empty one.
  */
-typedef const char *hanja_list; // NOLINT(modernize-use-using): this is C too
+typedef const char *hanja_list; /* NOLINT(modernize-use-using): this is C too */
 
 /*
  * The Hanja read as the Hangul syllable (lead, trail), or a null pointer when the pair is not a
@@ -25,11 +29,34 @@ typedef const char *hanja_list; // NOLINT(modernize-use-using): this is C too
 hanja_list lookup_hanja(unsigned char lead, unsigned char trail);
 
 /*
- * The reading of the Hanja (lead, trail): the two bytes of the Hangul syllable whose list holds it,
- * then a zero byte; or a null pointer when the pair is not a KS X 1001 Hanja: lead 0xCA to 0xFD
- * and trail 0xA1 to 0xFE, bounds included.
+ * The Hanja read as the Hangul syllable given as a Unicode scalar value, U+AC00 to U+D7A3: the
+ * same Hanja as lookup_hanja gives, in the same order, in UTF-8. Empty for a syllable without
+ * Hanja, KS X 1001 holding only 2350 of the 11172; a null pointer for any other character.
+ */
+const char *lookup_hanja_utf8(uint_least32_t syllable);
+
+/*
+ * The reading of the Hanja (lead, trail): the two bytes of the Hangul syllable whose list holds
+ * this code, then a zero byte; or a null pointer when the pair is not a KS X 1001 Hanja: lead
+ * 0xCA to 0xFD and trail 0xA1 to 0xFE, bounds included.
  */
 const char *lookup_reading(unsigned char lead, unsigned char trail);
+
+/*
+ * Every reading of the Hanja (lead, trail): KS X 1001 repeats some Hanja under each further
+ * reading, and this gives the syllables of all codes of that character, in the syllables' code
+ * order, as EUC-KR codes back to back, then a zero byte. A null pointer when the pair is not a
+ * KS X 1001 Hanja.
+ */
+const char *lookup_readings(unsigned char lead, unsigned char trail);
+
+/*
+ * Every reading of the Hanja given as a Unicode scalar value, a unified ideograph or any of the
+ * compatibility ideographs canonically equivalent to it, which all read alike: the syllables in
+ * their KS X 1001 code order, in UTF-8. Empty for a CJK ideograph that KS X 1001 lacks; a null
+ * pointer for any other character.
+ */
+const char *lookup_readings_utf8(uint_least32_t hanja);
 
 #ifdef __cplusplus
 }

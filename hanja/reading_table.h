@@ -1,16 +1,19 @@
 #ifndef HANJA_READING_TABLE_H
 #define HANJA_READING_TABLE_H
 
-// Everything the lookup needs, derived from the reading lines while the library is compiled, and
-// the lines' own figures checked, so that a slip in the data fails the build.
+// Everything the lookups need, derived from the reading lines while the library is compiled, and
+// the lines checked, so that a slip in the data fails the build and the message names its line.
 
+#include "compatibility.h"
 #include "readings.h"
+#include "unicode.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <numeric>
+#include <string_view>
 
 namespace readings
 {
@@ -55,6 +58,11 @@ constexpr std::uint16_t hanja_code(int position)
                                       (first_trail + position % row_length));
 }
 
+inline constexpr int line_count = static_cast<int>(std::size(reading_lines));
+
+// Reading the lines. A line that cannot be read is not an error here: its runs stop where the
+// text stops making sense, and the check for malformed text below names the line.
+
 // One syllable's run of Hanja, as a reading line states it.
 struct run {
     int line; // index into reading_lines
@@ -62,65 +70,113 @@ struct run {
     unsigned char trail;
     char32_t syllable; // as written in the line
     int first;         // position in the Hanja block of the run's first Hanja
-    int length;
+    int length;        // as stated
+    int written;       // how many Hanja are written
+    const char *hanja; // the first of them, in the line's text
 };
 
-// Never defined: the parser calls it on text it cannot read, which stops the compilation there.
-void malformed_reading_line();
+struct cursor {
+    const char *at;
+    bool failed = false;
+};
 
-constexpr unsigned char take_byte(const char *&text)
+constexpr bool at_end(const cursor &text)
 {
-    return static_cast<unsigned char>(*text++);
+    return text.failed || *text.at == '\0';
 }
 
-constexpr void expect(const char *&text, char c)
+constexpr void expect(cursor &text, char c)
 {
-    if (*text++ != c)
-        malformed_reading_line();
+    if (text.failed || *text.at != c)
+        text.failed = true;
+    else
+        ++text.at;
 }
 
-constexpr int hex_digit(unsigned char c)
+constexpr int hex_digit(cursor &text)
 {
-    if (c >= '0' && c <= '9')
+    const char c = text.failed ? '\0' : *text.at;
+    if (c >= '0' && c <= '9') {
+        ++text.at;
         return c - '0';
-    if (c >= 'A' && c <= 'F')
+    }
+    if (c >= 'A' && c <= 'F') {
+        ++text.at;
         return c - 'A' + 10;
-    malformed_reading_line();
+    }
+    text.failed = true;
     return 0;
 }
 
-constexpr unsigned char hex_byte(const char *&text)
+constexpr unsigned char hex_byte(cursor &text)
 {
-    const int high = hex_digit(take_byte(text));
-    return static_cast<unsigned char>(high << 4 | hex_digit(take_byte(text)));
+    const int high = hex_digit(text);
+    return static_cast<unsigned char>(high << 4 | hex_digit(text));
 }
 
-constexpr int decimal(const char *&text)
+constexpr int decimal(cursor &text)
 {
-    if (*text < '0' || *text > '9')
-        malformed_reading_line();
+    if (text.failed || *text.at < '0' || *text.at > '9') {
+        text.failed = true;
+        return 0;
+    }
     int value = 0;
-    while (*text >= '0' && *text <= '9')
-        value = value * 10 + (take_byte(text) - '0');
+    while (*text.at >= '0' && *text.at <= '9' && value < 10000)
+        value = value * 10 + (*text.at++ - '0');
     return value;
 }
 
-// A precomposed Hangul syllable, U+AC00 to U+D7A3, is three bytes in UTF-8.
-constexpr char32_t hangul_syllable(const char *&text)
+// One character in strict UTF-8; the text is left where the character ends.
+constexpr char32_t character(cursor &text)
 {
-    const unsigned char lead = take_byte(text);
-    if (lead < 0xE0 || lead > 0xEF)
-        malformed_reading_line();
-    char32_t c = lead & 0x0F;
-    for (int i = 0; i < 2; ++i) {
-        const unsigned char continuation = take_byte(text);
-        if ((continuation & 0xC0) != 0x80)
-            malformed_reading_line();
-        c = c << 6 | (continuation & 0x3F);
+    if (at_end(text)) {
+        text.failed = true;
+        return unicode::no_character;
     }
-    if (c < 0xAC00 || c > 0xD7A3)
-        malformed_reading_line();
+    const int length = unicode::sequence_length(static_cast<unsigned char>(*text.at));
+    int taken = 1;
+    while (taken < length && unicode::is_continuation(static_cast<unsigned char>(text.at[taken])))
+        ++taken;
+    const char32_t c = unicode::decode_utf8(std::string_view(text.at, taken));
+    text.at += taken;
+    if (c == unicode::no_character)
+        text.failed = true;
     return c;
+}
+
+// Calls visit(run) for every run of the line that reads, the first placed at position; gives
+// whether the whole line reads.
+template <class Visit>
+constexpr bool read_line(int line, int position, Visit visit)
+{
+    cursor text{reading_lines[line].runs};
+    while (!at_end(text)) {
+        run r{line, reading_lines[line].lead, 0, 0, position, 0, 0, nullptr};
+        r.trail = hex_byte(text);
+        expect(text, ' ');
+        r.syllable = character(text);
+        if (!unicode::is_hangul_syllable(r.syllable))
+            text.failed = true;
+        expect(text, ' ');
+        r.length = decimal(text);
+        expect(text, ' ');
+        r.hanja = text.at;
+        while (!at_end(text) && *text.at != ',') {
+            character(text);
+            ++r.written;
+        }
+        if (!at_end(text)) {
+            expect(text, ',');
+            expect(text, ' ');
+            if (*text.at == '\0')
+                text.failed = true;
+        }
+        if (text.failed)
+            return false;
+        visit(r);
+        position += r.written;
+    }
+    return !text.failed;
 }
 
 // Calls visit(run) for every run of every line, in order, the runs placed one after another
@@ -129,23 +185,11 @@ template <class Visit>
 constexpr void for_each_run(Visit visit)
 {
     int position = 0;
-    for (int line = 0; line < static_cast<int>(std::size(reading_lines)); ++line) {
-        const char *text = reading_lines[line].runs;
-        while (*text != '\0') {
-            run r{line, reading_lines[line].lead, 0, 0, position, 0};
-            r.trail = hex_byte(text);
-            expect(text, ' ');
-            r.syllable = hangul_syllable(text);
-            expect(text, ' ');
-            r.length = decimal(text);
-            if (*text != '\0') {
-                expect(text, ',');
-                expect(text, ' ');
-            }
+    for (int line = 0; line < line_count; ++line)
+        read_line(line, position, [&](const run &r) {
             visit(r);
-            position += r.length;
-        }
-    }
+            position += r.written;
+        });
 }
 
 constexpr int count_runs()
@@ -167,6 +211,82 @@ constexpr std::array<run, run_count> parse_runs()
 
 inline constexpr std::array<run, run_count> runs = parse_runs();
 
+// The Unicode character of every Hanja, by position; 0 where no line gives one.
+constexpr std::array<char32_t, hanja_count> derive_characters()
+{
+    std::array<char32_t, hanja_count> written{};
+    for (const run &r : runs) {
+        cursor text{r.hanja};
+        for (int i = 0; i < r.written; ++i) {
+            const char32_t c = character(text);
+            if (r.first + i < hanja_count)
+                written[r.first + i] = c;
+        }
+    }
+    return written;
+}
+
+inline constexpr std::array<char32_t, hanja_count> characters = derive_characters();
+
+// The entry of c in the table of compatibility ideographs, or null.
+constexpr const unicode::compatibility_pair *compatibility_entry(char32_t c)
+{
+    const auto &pairs = unicode::compatibility_ideographs;
+    const auto *found = std::lower_bound(
+        std::begin(pairs), std::end(pairs), c,
+        [](const unicode::compatibility_pair &p, char32_t key) { return p.compatibility < key; });
+    return found != std::end(pairs) && found->compatibility == c ? found : nullptr;
+}
+
+// The unified ideograph that c is canonically equivalent to: c itself unless it is one of the
+// compatibility ideographs that stand for another.
+constexpr char32_t unified_form(char32_t c)
+{
+    if (!unicode::is_compatibility_ideograph(c))
+        return c;
+    const unicode::compatibility_pair *entry = compatibility_entry(c);
+    return entry != nullptr ? entry->unified : c;
+}
+
+constexpr std::array<char32_t, hanja_count> derive_unified_forms()
+{
+    std::array<char32_t, hanja_count> unified{};
+    for (int p = 0; p < hanja_count; ++p)
+        unified[p] = unified_form(characters[p]);
+    return unified;
+}
+
+inline constexpr std::array<char32_t, hanja_count> unified_forms = derive_unified_forms();
+
+// The Hanja indexed by a key of theirs, a character of the Basic Multilingual Plane, where all of
+// them are: for each key the first position that has it, and for each position the next one that
+// has the same key. Positions count from 1 here, so that 0 is none.
+inline constexpr char32_t plane_size = 0x10000;
+
+struct hanja_index {
+    std::array<std::uint16_t, plane_size> first;
+    std::array<std::uint16_t, hanja_count> next;
+};
+
+constexpr hanja_index index_by(const std::array<char32_t, hanja_count> &key)
+{
+    hanja_index index{};
+    for (int p = hanja_count - 1; p >= 0; --p)
+        if (key[p] < plane_size) {
+            index.next[p] = index.first[key[p]];
+            index.first[key[p]] = static_cast<std::uint16_t>(p + 1);
+        }
+    return index;
+}
+
+inline constexpr hanja_index by_character = index_by(characters);
+
+constexpr bool repeats_an_earlier_hanja(int position)
+{
+    const char32_t c = characters[position];
+    return c < plane_size && by_character.first[c] != position + 1;
+}
+
 // The checks of each reading line. A line at fault fails the build with a message that names the
 // fault and the line's lead byte.
 
@@ -181,32 +301,55 @@ enum class lead_byte : unsigned char {
 static_assert(static_cast<unsigned char>(lead_byte::C8) == last_lead);
 
 enum class line_fault {
+    malformed_text,
     syllable_outside_the_block,
     syllables_out_of_code_order,
+    syllable_without_hanja,
+    run_length_not_that_of_its_hanja,
+    hanja_not_an_ideograph_of_the_basic_plane,
+    hanja_written_twice,
+    compatibility_ideograph_without_its_unified_form,
     syllable_count_not_that_of_its_runs,
     hanja_total_not_that_of_its_runs,
-    syllable_without_hanja,
+    compatibility_count_not_that_of_its_hanja,
     first_hanja_not_where_the_runs_before_it_end, // the runs of the lines before it may be at fault
 };
 
 struct line_figures {
     int syllables = 0;
     int hanja = 0;
+    int compatibility_ideographs = 0;
     int first = -1;
 };
 
-constexpr line_figures figures_of(int line)
+constexpr bool any_hanja_of_line(int line, auto at_fault)
 {
-    line_figures figures;
     for (const run &r : runs)
-        if (r.line == line) {
-            if (figures.first < 0)
-                figures.first = r.first;
-            ++figures.syllables;
-            figures.hanja += r.length;
-        }
-    return figures;
+        if (r.line == line)
+            for (int p = r.first; p < r.first + r.written && p < hanja_count; ++p)
+                if (at_fault(p))
+                    return true;
+    return false;
 }
+
+// The figures of every line, counted from its runs.
+constexpr std::array<line_figures, line_count> count_figures()
+{
+    std::array<line_figures, line_count> counted{};
+    for (const run &r : runs) {
+        line_figures &figures = counted[r.line];
+        if (figures.first < 0)
+            figures.first = r.first;
+        ++figures.syllables;
+        figures.hanja += r.written;
+        for (int p = r.first; p < r.first + r.written && p < hanja_count; ++p)
+            figures.compatibility_ideographs +=
+                unicode::is_compatibility_ideograph(characters[p]) ? 1 : 0;
+    }
+    return counted;
+}
+
+inline constexpr std::array<line_figures, line_count> counted_figures = count_figures();
 
 // Whether run i, which follows run i - 1, is out of order. KS X 1001 orders its syllables as
 // Unicode does, so the syllables as written must rise along with their codes.
@@ -217,35 +360,57 @@ constexpr bool out_of_order(std::size_t i)
                      runs[i - 1].syllable >= runs[i].syllable);
 }
 
+constexpr bool any_run_of_line(int line, auto at_fault)
+{
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        if (runs[i].line == line && at_fault(i))
+            return true;
+    return false;
+}
+
 constexpr bool line_has(line_fault fault, int line)
 {
     const reading_line &stated = reading_lines[line];
-    const line_figures counted = figures_of(line);
     switch (fault) {
+    case line_fault::malformed_text:
+        return !read_line(line, 0, [](const run &) {});
     case line_fault::syllable_outside_the_block:
-        return std::ranges::any_of(
-            runs, [&](const run &r) { return r.line == line && !is_syllable(r.lead, r.trail); });
+        return any_run_of_line(
+            line, [](std::size_t i) { return !is_syllable(runs[i].lead, runs[i].trail); });
     case line_fault::syllables_out_of_code_order:
-        for (std::size_t i = 0; i < runs.size(); ++i)
-            if (runs[i].line == line && out_of_order(i))
-                return true;
-        return false;
-    case line_fault::syllable_count_not_that_of_its_runs:
-        return stated.syllables != counted.syllables;
-    case line_fault::hanja_total_not_that_of_its_runs:
-        return stated.hanja != counted.hanja;
+        return any_run_of_line(line, out_of_order);
     case line_fault::syllable_without_hanja:
-        return std::ranges::any_of(runs,
-                                   [&](const run &r) { return r.line == line && r.length < 1; });
+        return any_run_of_line(line, [](std::size_t i) { return runs[i].written < 1; });
+    case line_fault::run_length_not_that_of_its_hanja:
+        return any_run_of_line(line,
+                               [](std::size_t i) { return runs[i].length != runs[i].written; });
+    case line_fault::hanja_not_an_ideograph_of_the_basic_plane:
+        return any_hanja_of_line(line, [](int p) {
+            return !unicode::is_ideograph(characters[p]) || characters[p] >= plane_size;
+        });
+    case line_fault::hanja_written_twice:
+        return any_hanja_of_line(line, repeats_an_earlier_hanja);
+    case line_fault::compatibility_ideograph_without_its_unified_form:
+        return any_hanja_of_line(line, [](int p) {
+            return unicode::is_compatibility_ideograph(characters[p]) &&
+                   compatibility_entry(characters[p]) == nullptr;
+        });
+    case line_fault::syllable_count_not_that_of_its_runs:
+        return stated.syllables != counted_figures[line].syllables;
+    case line_fault::hanja_total_not_that_of_its_runs:
+        return stated.hanja != counted_figures[line].hanja;
+    case line_fault::compatibility_count_not_that_of_its_hanja:
+        return stated.compatibility_ideographs != counted_figures[line].compatibility_ideographs;
     case line_fault::first_hanja_not_where_the_runs_before_it_end:
-        return stated.first_hanja != hanja_code(counted.first);
+        return counted_figures[line].first < 0 ||
+               stated.first_hanja != hanja_code(counted_figures[line].first);
     }
     return true;
 }
 
 constexpr lead_byte first_line_with(line_fault fault)
 {
-    for (int line = 0; line < static_cast<int>(std::size(reading_lines)); ++line)
+    for (int line = 0; line < line_count; ++line)
         if (line_has(fault, line))
             return lead_byte{reading_lines[line].lead};
     return lead_byte::none;
@@ -261,39 +426,109 @@ constexpr bool no_line_at_fault()
     return true;
 }
 
+static_assert(no_line_at_fault<line_fault::malformed_text>());
 static_assert(no_line_at_fault<line_fault::syllable_outside_the_block>());
 static_assert(no_line_at_fault<line_fault::syllables_out_of_code_order>());
+static_assert(no_line_at_fault<line_fault::syllable_without_hanja>());
+static_assert(no_line_at_fault<line_fault::run_length_not_that_of_its_hanja>());
+static_assert(no_line_at_fault<line_fault::hanja_not_an_ideograph_of_the_basic_plane>());
+static_assert(no_line_at_fault<line_fault::hanja_written_twice>());
+static_assert(no_line_at_fault<line_fault::compatibility_ideograph_without_its_unified_form>());
 static_assert(no_line_at_fault<line_fault::syllable_count_not_that_of_its_runs>());
 static_assert(no_line_at_fault<line_fault::hanja_total_not_that_of_its_runs>());
-static_assert(no_line_at_fault<line_fault::syllable_without_hanja>());
+static_assert(no_line_at_fault<line_fault::compatibility_count_not_that_of_its_hanja>());
 static_assert(no_line_at_fault<line_fault::first_hanja_not_where_the_runs_before_it_end>());
+
+// The checks of the table of compatibility ideographs. An entry at fault fails the build with a
+// message that names the fault and the entry's compatibility ideograph.
+
+enum class entry_fault {
+    out_of_code_order,
+    not_a_compatibility_ideograph,
+    not_equivalent_to_a_unified_ideograph,
+};
+
+// An entry's compatibility ideograph as Unicode writes it, "U+F900", so that the compiler's
+// messages show it so; empty for none.
+struct entry_name {
+    char code[8];
+};
+
+constexpr entry_name name_of(char32_t c)
+{
+    entry_name name{"U+"};
+    const int digits = c > 0xFFFF ? 5 : 4;
+    for (int i = 0; i < digits; ++i)
+        name.code[2 + i] = "0123456789ABCDEF"[(c >> (4 * (digits - 1 - i))) & 0xF];
+    return name;
+}
+
+constexpr entry_name first_entry_with(entry_fault fault)
+{
+    const auto &pairs = unicode::compatibility_ideographs;
+    for (std::size_t i = 0; i < std::size(pairs); ++i) {
+        const unicode::compatibility_pair &p = pairs[i];
+        const bool at_fault =
+            fault == entry_fault::out_of_code_order
+                ? i > 0 && pairs[i - 1].compatibility >= p.compatibility
+            : fault == entry_fault::not_a_compatibility_ideograph
+                ? !unicode::is_compatibility_ideograph(p.compatibility)
+                : !unicode::in_blocks(unicode::unified_ideograph_blocks, p.unified);
+        if (at_fault)
+            return name_of(p.compatibility);
+    }
+    return {};
+}
+
+// g++ names the entry as "entry_name{"U+F900"}"; clang gives the bytes of that.
+template <entry_fault fault, entry_name entry = first_entry_with(fault)>
+constexpr bool no_entry_at_fault()
+{
+    static_assert(entry.code[0] == '\0',
+                  "an entry of compatibility_ideographs is at fault: the template arguments name "
+                  "the fault and the entry");
+    return true;
+}
+
+static_assert(no_entry_at_fault<entry_fault::out_of_code_order>());
+static_assert(no_entry_at_fault<entry_fault::not_a_compatibility_ideograph>());
+static_assert(no_entry_at_fault<entry_fault::not_equivalent_to_a_unified_ideograph>());
 
 // The checks of the whole table.
 
 constexpr int hanja_total()
 {
     return std::accumulate(runs.begin(), runs.end(), 0,
-                           [](int total, const run &r) { return total + r.length; });
+                           [](int total, const run &r) { return total + r.written; });
+}
+
+constexpr int compatibility_total()
+{
+    return static_cast<int>(
+        std::count_if(characters.begin(), characters.end(), unicode::is_compatibility_ideograph));
 }
 
 constexpr const run &largest_run()
 {
-    return *std::ranges::max_element(runs, {}, &run::length);
+    return *std::ranges::max_element(runs, {}, &run::written);
 }
 
 static_assert(run_count == 473, "473 syllables have Hanja");
 static_assert(hanja_total() == 4888 && hanja_total() == hanja_count,
               "the runs must cover the 4888 Hanja exactly");
-static_assert(runs.back().first + runs.back().length == hanja_count &&
+static_assert(runs.back().first + runs.back().written == hanja_count &&
                   hanja_code(hanja_count - 1) == 0xFDFE,
               "the last run must end with FDFE");
-static_assert(largest_run().length == 64 && largest_run().lead == 0xB1 &&
+static_assert(largest_run().written == 64 && largest_run().lead == 0xB1 &&
                   largest_run().trail == 0xE2,
               "the largest run is the 64 Hanja of B1E2");
+static_assert(compatibility_total() == 268, "268 Hanja are compatibility ideographs");
 
-// The lookup table: every list back to back in one byte array, the shared empty list first,
-// and per syllable slot the offset of its list. Offsets rather than pointers leave the loader
-// nothing to patch at start-up.
+// The lookup tables. Strings are stored back to back in byte arrays and found by 16-bit offsets
+// rather than pointers, which leave the loader nothing to patch at start-up.
+
+// Every syllable's list in EUC-KR, the shared empty list first, and per syllable slot the offset
+// of its list.
 inline constexpr std::size_t list_bytes = 1 + 2 * hanja_count + run_count;
 static_assert(list_bytes <= UINT16_MAX + 1, "every list must start at a 16-bit offset");
 
@@ -308,7 +543,7 @@ constexpr hanja_table_data derive_hanja_table()
     std::size_t end = 1;
     for (const run &r : runs) {
         table.slots[syllable_slot(r.lead, r.trail)] = static_cast<std::uint16_t>(end);
-        for (int position = r.first; position < r.first + r.length; ++position) {
+        for (int position = r.first; position < r.first + r.written; ++position) {
             table.lists[end++] = static_cast<char>(hanja_code(position) >> 8);
             table.lists[end++] = static_cast<char>(hanja_code(position) & 0xFF);
         }
@@ -317,23 +552,157 @@ constexpr hanja_table_data derive_hanja_table()
     return table;
 }
 
-// The reverse table: the syllable of every Hanja, numbered in code order. Each of the 473
-// syllables is stored once, as its two bytes and a zero byte; each Hanja holds the number of its
-// syllable's run. An index rather than a pointer, again, for the loader's sake.
-struct reading_table_data {
-    std::array<std::array<char, 3>, run_count> syllables;
-    std::array<std::uint16_t, hanja_count> run_of_hanja;
+// The same lists in UTF-8, per Unicode syllable: all 11172, most of them at the empty list.
+inline constexpr std::size_t utf8_list_bytes = 1 + 3 * hanja_count + run_count;
+static_assert(utf8_list_bytes <= UINT16_MAX + 1, "every list must start at a 16-bit offset");
+
+struct utf8_hanja_table_data {
+    std::array<char, utf8_list_bytes> lists;
+    std::array<std::uint16_t, unicode::hangul_syllable_count> slots;
 };
 
-constexpr reading_table_data derive_reading_table()
+constexpr utf8_hanja_table_data derive_utf8_hanja_table()
 {
-    reading_table_data table{};
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        table.syllables[i] = {static_cast<char>(runs[i].lead), static_cast<char>(runs[i].trail),
-                              '\0'};
-        for (int position = runs[i].first; position < runs[i].first + runs[i].length; ++position)
-            table.run_of_hanja[position] = static_cast<std::uint16_t>(i);
+    utf8_hanja_table_data table{};
+    std::size_t end = 1;
+    for (const run &r : runs) {
+        table.slots[r.syllable - unicode::first_hangul_syllable] = static_cast<std::uint16_t>(end);
+        for (int position = r.first; position < r.first + r.written; ++position)
+            end += unicode::encode_utf8(characters[position], table.lists.begin() + end);
+        table.lists[end++] = '\0';
     }
+    return table;
+}
+
+// The readings of each Hanja. A Hanja that KS X 1001 holds more than once, once per reading, is
+// one class of codes: those whose characters share a unified form. Its readings are the
+// syllables of its codes in code order, the same for every code of the class. Classes of one
+// reading, nearly all, use that syllable's own string; the others get one of their own.
+
+inline constexpr hanja_index by_unified_form = index_by(unified_forms);
+
+// The number of the run that holds each Hanja.
+constexpr std::array<std::uint16_t, hanja_count> derive_run_of_hanja()
+{
+    std::array<std::uint16_t, hanja_count> run_of{};
+    for (std::size_t i = 0; i < runs.size(); ++i)
+        for (int position = runs[i].first; position < runs[i].first + runs[i].written; ++position)
+            run_of[position] = static_cast<std::uint16_t>(i);
+    return run_of;
+}
+
+inline constexpr std::array<std::uint16_t, hanja_count> run_of_hanja = derive_run_of_hanja();
+
+// Calls visit(unified form, first position) for each class, in code order of the unified form.
+template <class Visit>
+constexpr void for_each_class(Visit visit)
+{
+    for (char32_t unified = 0; unified < plane_size; ++unified)
+        if (const int first = by_unified_form.first[unified]; first != 0)
+            visit(unified, first - 1);
+}
+
+// Calls visit(run number) for each reading of the class, once each, in code order: its Hanja
+// are chained in code order, so their runs rise.
+template <class Visit>
+constexpr void for_each_reading(int first, Visit visit)
+{
+    int previous = -1;
+    for (int p = first; p >= 0; p = by_unified_form.next[p] - 1)
+        if (const int run = run_of_hanja[p]; run != previous) {
+            visit(run);
+            previous = run;
+        }
+}
+
+// Figures of the classes, for the sizes of the tables.
+struct class_figures {
+    int classes = 0;
+    int with_more_readings = 0;
+    int more_readings = 0; // readings of those, in all
+};
+
+constexpr int readings_of_class(int first)
+{
+    int readings = 0;
+    for_each_reading(first, [&](int) { ++readings; });
+    return readings;
+}
+
+constexpr class_figures count_classes()
+{
+    class_figures figures;
+    for_each_class([&](char32_t, int first) {
+        ++figures.classes;
+        if (const int readings = readings_of_class(first); readings > 1) {
+            ++figures.with_more_readings;
+            figures.more_readings += readings;
+        }
+    });
+    return figures;
+}
+
+inline constexpr class_figures class_counts = count_classes();
+
+// A set of readings is a string in each encoding: the first run_count sets are the syllables of
+// the runs, one each, and the others follow. Offset 0 of each string array is the empty string.
+inline constexpr int reading_set_count = run_count + class_counts.with_more_readings;
+inline constexpr std::size_t euc_kr_reading_bytes =
+    1 + 3 * run_count + 2 * class_counts.more_readings + class_counts.with_more_readings;
+inline constexpr std::size_t utf8_reading_bytes =
+    1 + 4 * run_count + 3 * class_counts.more_readings + class_counts.with_more_readings;
+static_assert(utf8_reading_bytes <= UINT16_MAX + 1, "every string must start at a 16-bit offset");
+
+struct readings_table_data {
+    std::array<char, euc_kr_reading_bytes> euc_kr;
+    std::array<char, utf8_reading_bytes> utf8;
+    std::array<std::uint16_t, reading_set_count> euc_kr_start;
+    std::array<std::uint16_t, reading_set_count> utf8_start;
+    std::array<std::uint16_t, hanja_count> set_of_hanja; // by position
+    // The unified form of each class, in code order, and the set of each.
+    std::array<char32_t, class_counts.classes> class_forms;
+    std::array<std::uint16_t, class_counts.classes> set_of_class;
+};
+
+constexpr readings_table_data derive_readings_table()
+{
+    readings_table_data table{};
+    std::size_t euc_kr_end = 1;
+    std::size_t utf8_end = 1;
+    const auto add_syllable = [&](const run &r) {
+        table.euc_kr[euc_kr_end++] = static_cast<char>(r.lead);
+        table.euc_kr[euc_kr_end++] = static_cast<char>(r.trail);
+        utf8_end += unicode::encode_utf8(r.syllable, table.utf8.begin() + utf8_end);
+    };
+    const auto start_set = [&](std::size_t set) {
+        table.euc_kr_start[set] = static_cast<std::uint16_t>(euc_kr_end);
+        table.utf8_start[set] = static_cast<std::uint16_t>(utf8_end);
+    };
+    const auto end_set = [&] {
+        table.euc_kr[euc_kr_end++] = '\0';
+        table.utf8[utf8_end++] = '\0';
+    };
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        start_set(i);
+        add_syllable(runs[i]);
+        end_set();
+    }
+
+    std::size_t next_set = runs.size();
+    std::size_t next_class = 0;
+    for_each_class([&](char32_t unified, int first) {
+        std::size_t set = run_of_hanja[first];
+        if (readings_of_class(first) > 1) {
+            set = next_set++;
+            start_set(set);
+            for_each_reading(first, [&](int run) { add_syllable(runs[run]); });
+            end_set();
+        }
+        for (int p = first; p >= 0; p = by_unified_form.next[p] - 1)
+            table.set_of_hanja[p] = static_cast<std::uint16_t>(set);
+        table.class_forms[next_class] = unified;
+        table.set_of_class[next_class++] = static_cast<std::uint16_t>(set);
+    });
     return table;
 }
 
