@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -110,5 +111,96 @@ TEST(LookupReading, IsTheInverseOfLookupHanjaOverEveryPair)
             }
         }
 }
+
+// The Unicode lookups take any 32-bit value: a syllable's list exactly for U+AC00 to U+D7A3, and
+// readings exactly for the ideographs.
+struct scalar_case {
+    const char *what;
+    std::uint_least32_t c;
+    bool syllable;
+    bool ideograph;
+};
+
+class UnicodeBounds : public testing::TestWithParam<scalar_case>
+{
+};
+
+TEST_P(UnicodeBounds, AnswerExactlyTheirKindOfCharacter)
+{
+    const scalar_case &c = GetParam();
+    EXPECT_EQ(lookup_hanja_utf8(c.c) != nullptr, c.syllable) << c.what;
+    EXPECT_EQ(lookup_readings_utf8(c.c) != nullptr, c.ideograph) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, UnicodeBounds,
+    testing::Values(scalar_case{"NUL", 0, false, false}, scalar_case{"A", 'A', false, false},
+                    scalar_case{"before the syllables U+ABFF", 0xABFF, false, false},
+                    scalar_case{"first syllable U+AC00", 0xAC00, true, false},
+                    scalar_case{"last syllable U+D7A3", 0xD7A3, true, false},
+                    scalar_case{"after the syllables U+D7A4", 0xD7A4, false, false},
+                    scalar_case{"Hangul letter U+3131", 0x3131, false, false},
+                    scalar_case{"before Extension A U+33FF", 0x33FF, false, false},
+                    scalar_case{"first of Extension A U+3400", 0x3400, false, true},
+                    scalar_case{"first unified U+4E00", 0x4E00, false, true},
+                    scalar_case{"last unified U+9FFF", 0x9FFF, false, true},
+                    scalar_case{"after the unified U+A000", 0xA000, false, false},
+                    scalar_case{"first compatibility U+F900", 0xF900, false, true},
+                    scalar_case{"last compatibility block U+FAFF", 0xFAFF, false, true},
+                    scalar_case{"after it U+FB00", 0xFB00, false, false},
+                    scalar_case{"surrogate U+D800", 0xD800, false, false},
+                    scalar_case{"Extension B U+20000", 0x20000, false, true},
+                    scalar_case{"compatibility supplement U+2F800", 0x2F800, false, true},
+                    scalar_case{"Extension H's last U+323AF", 0x323AF, false, true},
+                    scalar_case{"past Unicode 0x110000", 0x110000, false, false},
+                    scalar_case{"all ones", 0xFFFFFFFF, false, false}),
+    case_name{});
+
+// The readings of Hanja that KS X 1001 holds more than once, and of some it holds once, in both
+// encodings. A Hanja without a KS X 1001 code of its own has lead 0.
+struct readings_case {
+    const char *what;
+    std::uint_least32_t c;
+    unsigned char lead;
+    unsigned char trail;
+    const char *euc_kr;
+    const char *utf8;
+};
+
+class AllReadings : public testing::TestWithParam<readings_case>
+{
+};
+
+TEST_P(AllReadings, AreThoseOfEveryCodeOfTheCharacter)
+{
+    const readings_case &c = GetParam();
+    const char *utf8 = lookup_readings_utf8(c.c);
+    ASSERT_NE(utf8, nullptr) << c.what;
+    EXPECT_STREQ(utf8, c.utf8) << c.what;
+    if (c.lead != 0) {
+        const char *euc_kr = lookup_readings(c.lead, c.trail);
+        ASSERT_NE(euc_kr, nullptr) << c.what;
+        EXPECT_STREQ(euc_kr, c.euc_kr) << c.what;
+    }
+}
+
+const char *const nak_rak_ak_yo = "\xB3\xAB\xB6\xF4\xBE\xC7\xBF\xE4";
+
+INSTANTIATE_TEST_SUITE_P(
+    Hanja, AllReadings,
+    testing::Values(
+        readings_case{"U+6A02 at E4C5 under 악", 0x6A02, 0xE4, 0xC5, nak_rak_ak_yo, "낙락악요"},
+        readings_case{"U+F914 at D1E2 under 낙", 0xF914, 0xD1, 0xE2, nak_rak_ak_yo, "낙락악요"},
+        readings_case{"U+F95C at D5A5 under 락", 0xF95C, 0xD5, 0xA5, nak_rak_ak_yo, "낙락악요"},
+        readings_case{"U+F9BF at E8F9 under 요", 0xF9BF, 0xE8, 0xF9, nak_rak_ak_yo, "낙락악요"},
+        readings_case{"U+F92C at D2AB, held only so", 0xF92C, 0xD2, 0xAB, "\xB3\xB6", "낭"},
+        readings_case{"U+90CE, its unified form", 0x90CE, 0, 0, "", "낭"},
+        readings_case{"U+91D1 at D1D1 under 금", 0x91D1, 0xD1, 0xD1, "\xB1\xDD\xB1\xE8", "금김"},
+        readings_case{"U+F90A at D0DD under 김", 0xF90A, 0xD0, 0xDD, "\xB1\xDD\xB1\xE8", "금김"},
+        readings_case{"U+4E00 at ECE9, one reading", 0x4E00, 0xEC, 0xE9, "\xC0\xCF", "일"},
+        readings_case{"U+FA30, a compatibility form of another set", 0xFA30, 0, 0, "", "모"},
+        readings_case{"U+3400, no Hanja of KS X 1001", 0x3400, 0, 0, "", ""},
+        readings_case{"U+FA0E, a unified ideograph KS X 1001 lacks", 0xFA0E, 0, 0, "", ""}),
+    case_name{});
 
 } // namespace

@@ -35,18 +35,6 @@ std::string code_bytes(int lead, int trail)
     return {static_cast<char>(lead), static_cast<char>(trail)};
 }
 
-// The one Unicode character that a KS X 1001 code converts to, or 0.
-char32_t code_point(int lead, int trail)
-{
-    const std::string utf32 = convert(code_bytes(lead, trail), "UTF-32LE");
-    if (utf32.size() != 4)
-        return 0;
-    char32_t c = 0;
-    for (int i = 3; i >= 0; --i)
-        c = c << 8 | static_cast<unsigned char>(utf32[i]);
-    return c;
-}
-
 bool is_compatibility_ideograph(char32_t c)
 {
     return c >= 0xF900 && c <= 0xFAFF;
