@@ -1,0 +1,32 @@
+#ifndef HANJA_CONSOLE_COMMAND_LINE_H
+#define HANJA_CONSOLE_COMMAND_LINE_H
+
+#include "question.h"
+
+#include <span>
+
+enum class request { dialogue, answers, help, version, usage_error };
+
+struct command_line {
+    request asked = request::dialogue;
+    question_kind kind;
+    std::span<char *const> operands;
+    char error[64] = ""; // for a usage error, what is wrong
+};
+
+// hanja [-r] [-u] [character ...], read as getopt(3) reads options: they come first, may be
+// combined (-ru), and "--" ends them. --help and --version stand for themselves.
+command_line read_command_line(int argc, char *const argv[]);
+
+inline constexpr const char usage[] = "usage: hanja [-ru] [character ...]\n";
+
+inline constexpr const char help[] =
+    "usage: hanja [-ru] [character ...]\n"
+    "Lists the KS X 1001 Hanja read as a Hangul syllable, or the readings of a Hanja.\n"
+    "With no character, asks for one; otherwise answers each, one line each.\n"
+    "  -r  the character is a Hanja: answer with its readings\n"
+    "  -u  read and write UTF-8 rather than EUC-KR\n"
+    "      --help     show this and exit\n"
+    "      --version  show the version and exit\n";
+
+#endif

@@ -1,0 +1,20 @@
+#ifndef HANJA_CONSOLE_QUESTION_H
+#define HANJA_CONSOLE_QUESTION_H
+
+#include <string_view>
+
+// What the tool is asked, as the options choose it.
+struct question_kind {
+    bool readings = false; // -r: the readings of a Hanja, not the Hanja of a syllable
+    bool utf8 = false;     // -u: UTF-8, not EUC-KR
+};
+
+// The answer to one character of the encoding in use: the Hanja of a Hangul syllable, or the
+// readings of a Hanja, as one string; or a null pointer when the bytes are not exactly one
+// character of the kind asked.
+const char *answer_to(question_kind kind, std::string_view character);
+
+// What the tool calls the kind of character it is asked about, for its messages.
+const char *character_asked(question_kind kind);
+
+#endif
