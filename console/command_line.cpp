@@ -21,7 +21,8 @@ command_line read_command_line(int argc, char *const argv[])
             break; // the first operand: "-" alone is one too
         if (argument[1] == '-') {
             line.asked = request::usage_error;
-            std::snprintf(line.error, sizeof line.error, "unknown option '%.40s'", argv[next]);
+            (void)std::snprintf(line.error, sizeof line.error, "unknown option '%.40s'",
+                                argv[next]);
             return line;
         }
         for (const char option : argument.substr(1)) {
@@ -31,7 +32,8 @@ command_line read_command_line(int argc, char *const argv[])
                 line.kind.utf8 = true;
             } else {
                 line.asked = request::usage_error;
-                std::snprintf(line.error, sizeof line.error, "unknown option -- '%c'", option);
+                (void)std::snprintf(line.error, sizeof line.error, "unknown option -- '%c'",
+                                    option);
                 return line;
             }
         }

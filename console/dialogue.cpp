@@ -39,7 +39,7 @@ dialogue_outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_k
 {
     // Unbuffered, the stream reads a byte at a time, so that the rest of the input is left for
     // whoever reads it next: the next command of a script, or the terminal's line.
-    std::setvbuf(in, nullptr, _IONBF, 0);
+    (void)std::setvbuf(in, nullptr, _IONBF, 0); // cannot fail before the stream is used
     output out{out_stream};
     int read_error = 0;
 

@@ -11,7 +11,7 @@ int main(int argc, char *argv[])
     const command_line line = read_command_line(argc, argv);
     switch (line.asked) {
     case request::usage_error:
-        std::fprintf(stderr, "hanja: %s\n%s", line.error, usage);
+        (void)std::fprintf(stderr, "hanja: %s\n%s", line.error, usage);
         return exit_usage;
     case request::help:
     case request::version: {
@@ -28,6 +28,7 @@ int main(int argc, char *argv[])
     }
     const dialogue_outcome outcome = query_dialogue(stdin, stdout, line.kind);
     if (outcome.read_error != 0)
-        std::fprintf(stderr, "hanja: standard input: %s\n", std::strerror(outcome.read_error));
+        (void)std::fprintf(stderr, "hanja: standard input: %s\n",
+                           std::strerror(outcome.read_error));
     return outcome.status;
 }

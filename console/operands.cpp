@@ -9,10 +9,11 @@ bool check_operands(std::FILE *err, question_kind kind, std::span<char *const> o
         if (answer_to(kind, operands[i]) != nullptr)
             continue;
         all_good = false;
-        std::fprintf(err, "hanja: operand %zu is not one %s:", i + 1, character_asked(kind));
+        // What fails to reach standard error cannot be reported anywhere else.
+        (void)std::fprintf(err, "hanja: operand %zu is not one %s:", i + 1, character_asked(kind));
         for (const char *byte = operands[i]; *byte != '\0'; ++byte)
-            std::fprintf(err, " %02X", static_cast<unsigned char>(*byte));
-        std::fputs(*operands[i] == '\0' ? " it is empty\n" : "\n", err);
+            (void)std::fprintf(err, " %02X", static_cast<unsigned char>(*byte));
+        (void)std::fputs(*operands[i] == '\0' ? " it is empty\n" : "\n", err);
     }
     return all_good;
 }

@@ -1,15 +1,19 @@
 #include "output.h"
 
+// The stream's error indicator is asked as well as the count: a stream of fopencookie(3) whose
+// write fails can have fwrite report every byte taken.
 void write(output &out, std::string_view bytes)
 {
     if (!out.failed)
-        out.failed = std::fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size();
+        out.failed = std::fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size() ||
+                     std::ferror(out.stream) != 0;
 }
 
 void write_pair_echo(output &out, unsigned char first, unsigned char second)
 {
     if (!out.failed)
-        out.failed = std::fprintf(out.stream, "%c%c : ", first, second) != 5;
+        out.failed =
+            std::fprintf(out.stream, "%c%c : ", first, second) != 5 || std::ferror(out.stream) != 0;
 }
 
 void flush(output &out)

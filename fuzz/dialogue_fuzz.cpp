@@ -1,27 +1,47 @@
-// The dialogue on arbitrary input, checked against the lookup: the echo is the first two bytes
-// (0xFF for each one missing), and an answer line comes exactly for a syllable and is its list.
+// The dialogue, in every kind of question, and the answering of operands on arbitrary input,
+// checked against the tests' oracle: the echo is the character the input starts with, and an
+// answer comes exactly for a character of the kind asked and is its answer. The same bytes, cut at
+// their NUL bytes, are operands too: answered all or, when one is bad, none.
 
+#include "cases.h"
 #include "converse.h"
-#include "dialogue_bytes.h"
+#include "oracle.h"
 
-#include <hanja/hanja.h>
+#include <output.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    const dialogue_result result =
-        converse(std::string(reinterpret_cast<const char *>(data), size));
+    const std::string input(reinterpret_cast<const char *>(data), size);
+    std::vector<std::string> operands(1);
+    for (const char byte : input)
+        if (byte == '\0')
+            operands.emplace_back();
+        else
+            operands.back() += byte;
 
-    const auto first = static_cast<unsigned char>(size > 0 ? data[0] : 0xFF);
-    const auto second = static_cast<unsigned char>(size > 1 ? data[1] : 0xFF);
-    std::string expected = prompt + echo({static_cast<char>(first), static_cast<char>(second)});
-    if (const hanja_list list = lookup_hanja(first, second))
-        expected += std::string(list) + "\n";
-    if (result.status != 0 || result.output != expected)
-        std::abort();
+    for (const question_kind kind : every_kind) {
+        const run_result result = converse(input, kind);
+        if (result.status != exit_success || result.output != expected_dialogue(kind, input))
+            std::abort();
+
+        std::string answers;
+        bool all_good = true;
+        for (const std::string &operand : operands) {
+            const char *answer = expected_answer(kind, operand);
+            all_good &= answer != nullptr;
+            if (answer != nullptr)
+                answers += std::string(answer) + "\n";
+        }
+        const run_result answered = answer_all(operands, kind);
+        if (answered.status != (all_good ? exit_success : exit_usage) ||
+            answered.output != (all_good ? answers : "") || answered.errors.empty() == !all_good)
+            std::abort();
+    }
     return 0;
 }

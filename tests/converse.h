@@ -1,33 +1,84 @@
 #ifndef HANJA_TESTS_CONVERSE_H
 #define HANJA_TESTS_CONVERSE_H
 
-#include <dialogue.h>
+// The dialogue and the answering of operands run in-process, on memory streams.
 
+#include <dialogue.h>
+#include <operands.h>
+#include <output.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-struct dialogue_result {
+struct run_result {
     std::string output;
     int status;
+    int read_error = 0;
+    std::string errors = {};
 };
 
-// Runs the dialogue in-process on the given input bytes, collecting what it writes.
-inline dialogue_result converse(const std::string &input)
+// A stream that collects what is written to it; closing it, as the code under test does, fills in
+// the bytes.
+struct memory_output {
+    char *bytes = nullptr;
+    std::size_t size = 0;
+    std::FILE *stream = open_memstream(&bytes, &size);
+
+    memory_output()
+    {
+        if (stream == nullptr)
+            std::abort();
+    }
+    memory_output(const memory_output &) = delete;
+    memory_output &operator=(const memory_output &) = delete;
+    ~memory_output()
+    {
+        std::free(bytes);
+    }
+
+    // What was written, once the stream is closed.
+    [[nodiscard]] std::string written() const
+    {
+        if (bytes == nullptr)
+            std::abort();
+        return {bytes, size};
+    }
+};
+
+inline run_result converse(const std::string &input, question_kind kind = {})
 {
     std::string bytes = input; // fmemopen wants a buffer it may write to
     std::FILE *in = fmemopen(bytes.data(), bytes.size(), "r");
-    char *written = nullptr;
-    std::size_t written_size = 0;
-    std::FILE *out = open_memstream(&written, &written_size);
-    if (in == nullptr || out == nullptr)
+    memory_output out;
+    if (in == nullptr)
         std::abort();
-    // The dialogue closes out, which fills in written and written_size.
-    const int status = query_dialogue(in, out);
-    if (std::fclose(in) != 0 || written == nullptr)
+    const dialogue_outcome outcome = query_dialogue(in, out.stream, kind);
+    if (std::fclose(in) != 0)
         std::abort();
-    dialogue_result result{std::string(written, written_size), status};
-    std::free(written);
+    return {out.written(), outcome.status, outcome.read_error};
+}
+
+// Checks the operands and, when they are all good, answers them, as the program does.
+inline run_result answer_all(const std::vector<std::string> &operands, question_kind kind = {})
+{
+    std::vector<std::string> strings = operands;
+    std::vector<char *> pointers(strings.size());
+    std::ranges::transform(strings, pointers.begin(), [](std::string &s) { return s.data(); });
+    memory_output out;
+    memory_output err;
+    run_result result{};
+    if (check_operands(err.stream, kind, pointers)) {
+        result.status = answer_operands(out.stream, kind, pointers);
+    } else {
+        result.status = exit_usage;
+        (void)std::fclose(out.stream);
+    }
+    (void)std::fclose(err.stream);
+    result.output = out.written();
+    result.errors = err.written();
     return result;
 }
 

@@ -1,14 +1,22 @@
+// The dialogue and the answering of operands, run in-process: on memory streams, and on streams
+// that fail where a test says.
+
 #include "case_name.h"
+#include "cases.h"
 #include "converse.h"
-#include "dialogue_cases.h"
+#include "euc_kr.h"
+#include "oracle.h"
 
 #include <hanja/hanja.h>
+
+#include <output.h>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -20,102 +28,400 @@ class Dialogue : public testing::TestWithParam<dialogue_case>
 TEST_P(Dialogue, WritesPromptEchoAndAnswer)
 {
     const dialogue_case &c = GetParam();
-    const dialogue_result result = converse(c.input);
-    EXPECT_EQ(result.output, prompt + c.output_after_prompt) << c.what;
+    const run_result result = converse(c.input, c.kind);
+    EXPECT_EQ(result.output, prompt_of(c.kind) + c.output_after_prompt) << c.what;
     EXPECT_EQ(result.status, 0) << c.what;
+    EXPECT_EQ(expected_dialogue(c.kind, c.input), result.output) << "the oracle: " << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Dialogue, testing::ValuesIn(dialogue_cases), case_name{});
 
-// Every two-byte input: the echo is those bytes, and the answer line comes exactly when they
-// are a syllable and is that syllable's list.
-TEST(DialogueAllPairs, EchoesEveryPairAndAnswersOnlySyllables)
+// Every two-byte input in every kind of question: the echo is what the lead byte asks for, and an
+// answer line comes exactly for a character of the kind asked.
+TEST(DialogueAllPairs, EchoesEveryPairAndAnswersOnlyItsKind)
 {
-    for (int lead = 0; lead < 256; ++lead)
-        for (int trail = 0; trail < 256; ++trail) {
-            const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
-            const bool syllable = lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1 && trail <= 0xFE;
-            const hanja_list list = lookup_hanja(lead, trail);
-            ASSERT_EQ(list != nullptr, syllable) << std::hex << lead << ' ' << trail;
-            std::string expected = prompt + echo(pair);
-            if (syllable)
-                expected += std::string(list) + "\n";
-            const dialogue_result result = converse(pair);
-            ASSERT_EQ(result.output, expected) << std::hex << lead << ' ' << trail;
-            ASSERT_EQ(result.status, 0);
+    for (const question_kind kind : every_kind)
+        for (int lead = 0; lead < 256; ++lead)
+            for (int trail = 0; trail < 256; ++trail) {
+                const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+                if (!kind.utf8) {
+                    const bool answered =
+                        kind.readings
+                            ? lead >= 0xCA && lead <= 0xFD && trail >= 0xA1 && trail <= 0xFE
+                            : lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1 && trail <= 0xFE;
+                    ASSERT_EQ(expected_answer(kind, pair) != nullptr, answered)
+                        << std::hex << lead << ' ' << trail;
+                }
+                const run_result result = converse(pair, kind);
+                ASSERT_EQ(result.output, expected_dialogue(kind, pair))
+                    << kind.readings << kind.utf8 << ' ' << std::hex << lead << ' ' << trail;
+                ASSERT_EQ(result.status, 0);
+            }
+}
+
+// All 11172 syllables in UTF-8: the answer is what iconv makes of the EUC-KR answer to the same
+// syllable, for those KS X 1001 has, and an empty line for the others.
+TEST(DialogueUtf8, AnswersEverySyllableAsIconvConvertsTheEucKrAnswer)
+{
+    int in_ks_x_1001 = 0;
+    for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
+        const std::string syllable = utf8(c);
+        const std::string euc_kr = convert(syllable, "EUC-KR", "UTF-8");
+        std::string answer = "\n";
+        if (!euc_kr.empty()) {
+            ++in_ks_x_1001;
+            answer = convert(lookup_hanja(euc_kr[0], euc_kr[1]), "UTF-8") + "\n";
         }
+        const run_result result = converse(syllable, syllable_in_utf8);
+        ASSERT_EQ(result.output, utf8_prompt + echo(syllable).append(answer))
+            << std::hex << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(in_ks_x_1001, 2350);
+}
+
+// All 4888 Hanja in UTF-8, as iconv gives them: the answer is what iconv makes of the EUC-KR
+// readings of the code.
+TEST(DialogueUtf8, AnswersEveryHanjaAsIconvConvertsTheEucKrReadings)
+{
+    for (int lead = 0xCA; lead <= 0xFD; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail) {
+            const std::string hanja =
+                convert({static_cast<char>(lead), static_cast<char>(trail)}, "UTF-8");
+            const std::string answer = convert(lookup_readings(lead, trail), "UTF-8") + "\n";
+            const run_result result = converse(hanja, hanja_in_utf8);
+            ASSERT_EQ(result.output, utf8_hanja_prompt + echo(hanja).append(answer))
+                << std::hex << lead << trail;
+        }
+}
+
+// A stream whose write, read or close fails where the test says, once, with the errno it says;
+// it counts the calls and keeps what it was given. A failed write takes no byte, which is what
+// the C library's own file streams make of a write(2) that fails. Reported as -1, which
+// fopencookie(3) asks for, a failure inside a long fwrite is not always seen by fwrite itself,
+// which may go on to write the rest.
+struct faulty_file {
+    int fail_write = 0; // which call fails, counting from 1; 0 for none
+    ssize_t failed_write_result = 0;
+    int fail_read = 0;
+    int error = EIO;
+    bool fail_close = false;
+    int writes = 0;
+    int reads = 0;
+    std::string written = {};
+    std::string to_read = {};
+    bool closed = false;
+};
+
+std::FILE *open_faulty(faulty_file &file, const char *mode)
+{
+    cookie_io_functions_t functions{};
+    functions.write = [](void *cookie, const char *bytes, std::size_t size) -> ssize_t {
+        auto &f = *static_cast<faulty_file *>(cookie);
+        if (++f.writes == f.fail_write) {
+            errno = f.error;
+            return f.failed_write_result;
+        }
+        f.written.append(bytes, size);
+        return static_cast<ssize_t>(size);
+    };
+    functions.read = [](void *cookie, char *bytes, std::size_t size) -> ssize_t {
+        auto &f = *static_cast<faulty_file *>(cookie);
+        if (++f.reads == f.fail_read) {
+            errno = f.error;
+            return -1;
+        }
+        const std::size_t n = std::min(size, f.to_read.size());
+        f.to_read.copy(bytes, n);
+        f.to_read.erase(0, n);
+        return static_cast<ssize_t>(n);
+    };
+    functions.close = [](void *cookie) {
+        auto &f = *static_cast<faulty_file *>(cookie);
+        f.closed = true;
+        if (f.fail_close) {
+            errno = EIO;
+            return -1;
+        }
+        return 0;
+    };
+    return fopencookie(&file, mode, functions);
 }
 
 struct input_case {
     const char *what;
+    question_kind kind;
     std::string input;
 };
 
-const auto failing_output_inputs =
-    testing::Values(input_case{"syllable", ga + "\n"}, input_case{"syllable without Hanja", gad},
-                    input_case{"ASCII", "ab"}, input_case{"empty input", ""});
+const std::vector<input_case> failing_output_inputs = {
+    {"syllable", {}, ga + "\n"},
+    {"syllable without Hanja", {}, gad},
+    {"ASCII", {}, "ab"},
+    {"empty input", {}, ""},
+    {"r Hanja", hanja_in_euc_kr, rak},
+    {"u syllable", syllable_in_utf8, utf8_ga},
+    {"u not UTF-8", syllable_in_utf8, "\xC0\x80"},
+    {"ru Hanja", hanja_in_utf8, utf8_rak},
+};
+
+// The writes of a dialogue on a stream that takes them all.
+int writes_of(const input_case &c)
+{
+    std::string input = c.input;
+    std::FILE *in = fmemopen(input.data(), input.size(), "r");
+    faulty_file file;
+    std::FILE *out = open_faulty(file, "w");
+    if (in == nullptr || out == nullptr)
+        std::abort();
+    (void)query_dialogue(in, out, c.kind);
+    (void)std::fclose(in);
+    return file.writes;
+}
+
+class DialogueToFailingWrite : public testing::TestWithParam<input_case>
+{
+};
+
+// However a write fails, once, the output is what the writes before it gave, so the start of the
+// right output; nothing is written after it, and the status says so.
+TEST_P(DialogueToFailingWrite, WritesNothingAfterItAndFailsWith255)
+{
+    const input_case &c = GetParam();
+    const std::string right = converse(c.input, c.kind).output;
+    const int writes = writes_of(c);
+    ASSERT_GE(writes, 2) << c.what; // at least the prompt, then the echo
+    for (const int error : {EIO, ENOSPC})
+        for (int failing = 1; failing <= writes; ++failing) {
+            std::string input = c.input;
+            std::FILE *in = fmemopen(input.data(), input.size(), "r");
+            faulty_file file{.fail_write = failing, .error = error};
+            std::FILE *out = open_faulty(file, "w");
+            ASSERT_NE(in, nullptr);
+            ASSERT_NE(out, nullptr);
+            const dialogue_outcome outcome = query_dialogue(in, out, c.kind);
+            (void)std::fclose(in);
+            EXPECT_EQ(outcome.status, exit_failure) << c.what << ", write " << failing;
+            EXPECT_EQ(file.writes, failing) << c.what << ": written to after write " << failing;
+            EXPECT_EQ(right.compare(0, file.written.size(), file.written), 0)
+                << c.what << ", write " << failing;
+            EXPECT_TRUE(file.closed) << c.what;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFailingWrite, testing::ValuesIn(failing_output_inputs),
+                         case_name{});
 
 // A full device takes nothing; that must show in the status whatever the input.
 class DialogueToFullDevice : public testing::TestWithParam<input_case>
 {
 };
 
-TEST_P(DialogueToFullDevice, FailsWithEof)
+TEST_P(DialogueToFullDevice, FailsWith255)
 {
     std::string input = GetParam().input;
     std::FILE *in = fmemopen(input.data(), input.size(), "r");
     std::FILE *out = std::fopen("/dev/full", "w");
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(query_dialogue(in, out), EOF);
+    EXPECT_EQ(query_dialogue(in, out, GetParam().kind).status, exit_failure);
     (void)std::fclose(in);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFullDevice, failing_output_inputs, case_name{});
+INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFullDevice, testing::ValuesIn(failing_output_inputs),
+                         case_name{});
 
 // A file that takes every write and reports the failure only when it is closed, as network file
 // systems may.
-struct failing_close_file {
-    std::string written;
-    bool closed = false;
-};
-
-std::FILE *open_failing_close_file(failing_close_file &file)
-{
-    cookie_io_functions_t functions{};
-    functions.write = [](void *cookie, const char *bytes, std::size_t size) -> ssize_t {
-        static_cast<failing_close_file *>(cookie)->written.append(bytes, size);
-        return static_cast<ssize_t>(size);
-    };
-    functions.close = [](void *cookie) {
-        static_cast<failing_close_file *>(cookie)->closed = true;
-        errno = EIO;
-        return -1;
-    };
-    return fopencookie(&file, "w", functions);
-}
-
 class DialogueToFailingClose : public testing::TestWithParam<input_case>
 {
 };
 
-TEST_P(DialogueToFailingClose, KeepsWhatWasWrittenAndFailsWithEof)
+TEST_P(DialogueToFailingClose, KeepsWhatWasWrittenAndFailsWith255)
 {
     const input_case &c = GetParam();
-    const dialogue_result expected = converse(c.input);
+    const run_result expected = converse(c.input, c.kind);
 
     std::string input = c.input;
     std::FILE *in = fmemopen(input.data(), input.size(), "r");
-    failing_close_file file;
-    std::FILE *out = open_failing_close_file(file);
+    faulty_file file{.fail_close = true};
+    std::FILE *out = open_faulty(file, "w");
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(query_dialogue(in, out), EOF) << c.what;
+    EXPECT_EQ(query_dialogue(in, out, c.kind).status, exit_failure) << c.what;
     EXPECT_TRUE(file.closed) << c.what;
     EXPECT_EQ(file.written, expected.output) << c.what;
     (void)std::fclose(in);
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFailingClose, failing_output_inputs, case_name{});
+INSTANTIATE_TEST_SUITE_P(Inputs, DialogueToFailingClose, testing::ValuesIn(failing_output_inputs),
+                         case_name{});
+
+// A read that fails ends the reading: the bytes not read count as missing, as at the end of
+// input, and the echo still shows what was read; the run fails and says why. A read interrupted
+// by a signal is tried again.
+struct read_error_case {
+    const char *what;
+    question_kind kind;
+    std::string input;
+    int failing_read;
+    int error;
+    std::string output_after_prompt;
+    int status;
+};
+
+class DialogueFromFailingRead : public testing::TestWithParam<read_error_case>
+{
+};
+
+TEST_P(DialogueFromFailingRead, CountsTheRestAsMissingAndFails)
+{
+    const read_error_case &c = GetParam();
+    faulty_file file{.fail_read = c.failing_read, .error = c.error, .to_read = c.input};
+    std::FILE *in = open_faulty(file, "r");
+    memory_output out;
+    ASSERT_NE(in, nullptr);
+    const dialogue_outcome outcome = query_dialogue(in, out.stream, c.kind);
+    (void)std::fclose(in);
+    EXPECT_EQ(out.written(), prompt_of(c.kind) + c.output_after_prompt) << c.what;
+    EXPECT_EQ(outcome.status, c.status) << c.what;
+    EXPECT_EQ(outcome.read_error, c.status == 0 ? 0 : c.error) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reads, DialogueFromFailingRead,
+    testing::Values(
+        read_error_case{"first byte", {}, ga, 1, EIO, echo("\xFF\xFF"), exit_failure},
+        read_error_case{"second byte", {}, ga, 2, EIO, echo("\xB0\xFF"), exit_failure},
+        read_error_case{"a directory", {}, ga, 1, EISDIR, echo("\xFF\xFF"), exit_failure},
+        read_error_case{"interrupted", {}, ga, 1, EINTR, echo(ga) + ga_answer, 0},
+        read_error_case{"r second byte", hanja_in_euc_kr, rak, 2, EIO, echo("\xE4\xFF"),
+                        exit_failure},
+        read_error_case{"u first byte", syllable_in_utf8, utf8_ga, 1, EIO, echo(""), exit_failure},
+        read_error_case{"u third byte", syllable_in_utf8, utf8_ga, 3, EIO, echo("\xEA\xB0"),
+                        exit_failure},
+        read_error_case{"u interrupted", syllable_in_utf8, utf8_ga, 2, EINTR,
+                        echo(utf8_ga) + utf8_ga_answer, 0}),
+    case_name{});
+
+// Operands: every one is checked before any is answered.
+struct operands_case {
+    const char *what;
+    question_kind kind;
+    std::vector<std::string> operands;
+    std::string output;
+    std::string errors;
+};
+
+class Operands : public testing::TestWithParam<operands_case>
+{
+};
+
+TEST_P(Operands, AreAllAnsweredOrNoneIs)
+{
+    const operands_case &c = GetParam();
+    const run_result result = answer_all(c.operands, c.kind);
+    EXPECT_EQ(result.output, c.output) << c.what;
+    EXPECT_EQ(result.errors, c.errors) << c.what;
+    EXPECT_EQ(result.status, c.errors.empty() ? exit_success : exit_usage) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operands, Operands,
+    testing::Values(
+        operands_case{"one syllable", {}, {ga}, ga_answer, ""},
+        operands_case{"syllables in order", {}, {gad, ga, gad}, "\n" + ga_answer + "\n", ""},
+        operands_case{"r Hanja", hanja_in_euc_kr, {rak, "\xFD\xFE"}, rak_answer + "\xC8\xFA\n", ""},
+        operands_case{"u syllables", syllable_in_utf8, {utf8_ga, "똠"}, utf8_ga_answer + "\n", ""},
+        operands_case{"ru Hanja", hanja_in_utf8, {utf8_rak, "㐀"}, utf8_rak_answer + "\n", ""},
+        operands_case{"two syllables in one",
+                      {},
+                      {ga + ga},
+                      "",
+                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: "
+                      "B0 A1 B0 A1\n"},
+        operands_case{"empty",
+                      {},
+                      {""},
+                      "",
+                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: it is "
+                      "empty\n"},
+        operands_case{"good and bad: nothing answered, each bad one named",
+                      {},
+                      {ga, "a", gad, rak},
+                      "",
+                      "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 61\n"
+                      "hanja: operand 4 is not one KS X 1001 Hangul syllable in EUC-KR: E4 C5\n"},
+        operands_case{"r a syllable",
+                      hanja_in_euc_kr,
+                      {ga},
+                      "",
+                      "hanja: operand 1 is not one KS X 1001 Hanja in EUC-KR: B0 A1\n"},
+        operands_case{"u EUC-KR",
+                      syllable_in_utf8,
+                      {ga},
+                      "",
+                      "hanja: operand 1 is not one Hangul syllable in UTF-8: B0 A1\n"},
+        operands_case{"u overlong",
+                      syllable_in_utf8,
+                      {"\xF0\x8A\xB0\x80"},
+                      "",
+                      "hanja: operand 1 is not one Hangul syllable in UTF-8: F0 8A B0 80\n"},
+        operands_case{"u syllable and a line end",
+                      syllable_in_utf8,
+                      {utf8_ga + "\n"},
+                      "",
+                      "hanja: operand 1 is not one Hangul syllable in UTF-8: EA B0 80 0A\n"},
+        operands_case{"ru a syllable",
+                      hanja_in_utf8,
+                      {utf8_ga},
+                      "",
+                      "hanja: operand 1 is not one CJK ideograph in UTF-8: EA B0 80\n"}),
+    case_name{});
+
+// Many answers, through a small buffer so that they take many writes: a write that fails, once,
+// leaves the start of the answers and stops them.
+TEST(OperandsToFailingWrite, WriteNothingAfterItAndFailWith255)
+{
+    std::vector<std::string> strings(40, ga);
+    std::vector<char *> operands(strings.size());
+    std::ranges::transform(strings, operands.begin(), [](std::string &s) { return s.data(); });
+    std::string right;
+    for (std::size_t i = 0; i < operands.size(); ++i)
+        right += ga_answer;
+
+    int writes = 0;
+    for (int failing = 0; failing == 0 || failing <= writes; ++failing) {
+        faulty_file file{.fail_write = failing};
+        std::FILE *out = open_faulty(file, "w");
+        ASSERT_NE(out, nullptr);
+        char buffer[100];
+        ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
+        const int status = answer_operands(out, {}, operands);
+        if (failing == 0) {
+            ASSERT_EQ(status, exit_success);
+            ASSERT_EQ(file.written, right);
+            writes = file.writes;
+            ASSERT_GT(writes, 10);
+            continue;
+        }
+        EXPECT_EQ(status, exit_failure) << "write " << failing;
+        EXPECT_EQ(file.writes, failing) << "written to after write " << failing;
+        EXPECT_EQ(right.compare(0, file.written.size(), file.written), 0) << "write " << failing;
+    }
+}
+
+// Even where the stream's fwrite counts every byte as taken, the failure shows in the status.
+TEST(OperandsToFailingWrite, FailWith255WhenTheStreamReportsMinusOne)
+{
+    std::vector<std::string> strings(40, ga);
+    std::vector<char *> operands(strings.size());
+    std::ranges::transform(strings, operands.begin(), [](std::string &s) { return s.data(); });
+    faulty_file file{.fail_write = 3, .failed_write_result = -1};
+    std::FILE *out = open_faulty(file, "w");
+    ASSERT_NE(out, nullptr);
+    char buffer[100];
+    ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
+    EXPECT_EQ(answer_operands(out, {}, operands), exit_failure);
+}
 
 } // namespace

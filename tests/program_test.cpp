@@ -2,8 +2,8 @@
 // output and the exit status as the shell sees them.
 
 #include "case_name.h"
+#include "cases.h"
 #include "child_process.h"
-#include "dialogue_cases.h"
 
 #include <gtest/gtest.h>
 
@@ -27,19 +27,6 @@ struct program_result {
     std::string errors;
     int status;
 };
-
-std::string read_all(int fd)
-{
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t n = read(fd, buffer, sizeof buffer);
-        if (n > 0)
-            bytes.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            return bytes;
-    }
-}
 
 struct child_process {
     pid_t pid = -1;
@@ -106,8 +93,8 @@ program_result finish(const child_process &child)
 {
     program_result result;
     if (child.output >= 0)
-        result.output = read_all(child.output);
-    result.errors = read_all(child.errors);
+        result.output = read_until(child.output).bytes;
+    result.errors = read_until(child.errors).bytes;
     result.status = exit_status(child.pid);
     for (int fd : {child.input, child.output, child.errors})
         if (fd >= 0)
@@ -130,6 +117,14 @@ program_result run(const std::string &input, standard_output out = standard_outp
     return result;
 }
 
+// The options that ask a kind of question.
+std::vector<std::string> options_of(question_kind kind)
+{
+    if (kind.readings)
+        return {kind.utf8 ? "-ru" : "-r"};
+    return kind.utf8 ? std::vector<std::string>{"-u"} : std::vector<std::string>{};
+}
+
 class Program : public testing::TestWithParam<dialogue_case>
 {
 };
@@ -137,26 +132,98 @@ class Program : public testing::TestWithParam<dialogue_case>
 TEST_P(Program, AnswersOnStandardOutputAndExitsZero)
 {
     const dialogue_case &c = GetParam();
-    const program_result result = run(c.input);
-    EXPECT_EQ(result.output, prompt + c.output_after_prompt) << c.what;
+    const program_result result = run(c.input, standard_output::pipe, options_of(c.kind));
+    EXPECT_EQ(result.output, prompt_of(c.kind) + c.output_after_prompt) << c.what;
     EXPECT_EQ(result.errors, "") << c.what;
     EXPECT_EQ(result.status, 0) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Program, testing::ValuesIn(dialogue_cases), case_name{});
 
-TEST(Program, TakesNoNoticeOfArguments)
+const std::string usage = "usage: hanja [-ru] [character ...]\n";
+
+struct command_line_case {
+    const char *what;
+    std::vector<std::string> args;
+    std::string output;
+    std::string errors;
+    int status;
+};
+
+class ProgramCommandLine : public testing::TestWithParam<command_line_case>
 {
-    const program_result plain = run(ga);
-    const program_result with_args = run(ga, standard_output::pipe, {"--help", "-x"});
-    EXPECT_EQ(with_args.output, plain.output);
-    EXPECT_EQ(with_args.status, 0);
+};
+
+// Nothing is read from standard input here: it holds a syllable, which would be answered.
+TEST_P(ProgramCommandLine, WritesWhatItSaysAndExitsWithItsStatus)
+{
+    const command_line_case &c = GetParam();
+    const program_result result = run(ga + "\n", standard_output::pipe, c.args);
+    EXPECT_EQ(result.output, c.output) << c.what;
+    EXPECT_EQ(result.errors, c.errors) << c.what;
+    EXPECT_EQ(result.status, c.status) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, ProgramCommandLine,
+    testing::Values(
+        command_line_case{"one operand", {ga}, ga_answer, "", 0},
+        command_line_case{"operands in order", {gad, ga}, "\n" + ga_answer, "", 0},
+        command_line_case{"r operand", {"-r", rak}, rak_answer, "", 0},
+        command_line_case{"u operand", {"-u", utf8_ga}, utf8_ga_answer, "", 0},
+        command_line_case{"ru operand", {"-ru", utf8_rak}, utf8_rak_answer, "", 0},
+        command_line_case{"ur operand", {"-ur", utf8_rak}, utf8_rak_answer, "", 0},
+        command_line_case{"r and u apart", {"-r", "-u", utf8_rak}, utf8_rak_answer, "", 0},
+        command_line_case{
+            "options end at two dashes", {"-u", "--", utf8_ga}, utf8_ga_answer, "", 0},
+        command_line_case{"bad operand: nothing answered",
+                          {ga, "x"},
+                          "",
+                          "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 78\n",
+                          2},
+        command_line_case{"two dashes, then an option is an operand",
+                          {"--", "-u"},
+                          "",
+                          "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: 2D "
+                          "75\n",
+                          2},
+        command_line_case{"options come before operands",
+                          {ga, "-u"},
+                          "",
+                          "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 2D "
+                          "75\n",
+                          2},
+        command_line_case{"a dash alone is an operand",
+                          {"-"},
+                          "",
+                          "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: 2D\n",
+                          2},
+        command_line_case{
+            "unknown option", {"-x"}, "", "hanja: unknown option -- 'x'\n" + usage, 2},
+        command_line_case{"unknown option among known ones",
+                          {"-rxu", ga},
+                          "",
+                          "hanja: unknown option -- 'x'\n" + usage,
+                          2},
+        command_line_case{
+            "unknown long option", {"--utf8"}, "", "hanja: unknown option '--utf8'\n" + usage, 2},
+        command_line_case{"version", {"--version"}, "hanja " HANJA_VERSION "\n", "", 0}),
+    case_name{});
+
+TEST(ProgramCommandLine, HelpGivesTheUsageFirstOnStandardOutput)
+{
+    const program_result result = run("", standard_output::pipe, {"--help"});
+    EXPECT_EQ(result.output.substr(0, usage.size()), usage);
+    EXPECT_GT(result.output.size(), usage.size());
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 0);
 }
 
 struct failing_output_case {
     const char *what;
     std::string input;
     standard_output out;
+    std::vector<std::string> args = {};
 };
 
 class ProgramFailingOutput : public testing::TestWithParam<failing_output_case>
@@ -167,7 +234,7 @@ class ProgramFailingOutput : public testing::TestWithParam<failing_output_case>
 TEST_P(ProgramFailingOutput, ExitsWithStatus255)
 {
     const failing_output_case &c = GetParam();
-    const program_result result = run(c.input, c.out);
+    const program_result result = run(c.input, c.out, c.args);
     EXPECT_EQ(result.status, 255) << c.what;
     EXPECT_EQ(result.errors, "") << c.what;
 }
@@ -179,7 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
         failing_output_case{"ASCII to a full device", "ab", standard_output::full_device},
         failing_output_case{"empty input to a full device", "", standard_output::full_device},
         failing_output_case{"syllable to closed output", ga + "\n", standard_output::closed},
-        failing_output_case{"ASCII to closed output", "ab", standard_output::closed}),
+        failing_output_case{"ASCII to closed output", "ab", standard_output::closed},
+        failing_output_case{
+            "u syllable to a full device", utf8_ga, standard_output::full_device, {"-u"}},
+        failing_output_case{
+            "operands to a full device", "", standard_output::full_device, {ga, gad}},
+        failing_output_case{"operands to closed output", "", standard_output::closed, {ga}},
+        failing_output_case{
+            "ru operand to closed output", "", standard_output::closed, {"-ru", utf8_rak}},
+        failing_output_case{"help to a full device", "", standard_output::full_device, {"--help"}}),
     case_name{});
 
 // A reader that has gone away ends the program as it ends any other: by SIGPIPE, which the shell
@@ -195,24 +270,90 @@ TEST(Program, IsEndedBySigpipeWhenTheReaderHasGone)
 // waiting for it before it answers would wait forever.
 TEST(Program, PromptArrivesBeforeInputIsGiven)
 {
-    child_process child = start(-1, standard_output::pipe);
-    std::string seen;
-    while (seen.size() < prompt.size()) {
-        pollfd ready{child.output, POLLIN, 0};
-        ASSERT_EQ(poll(&ready, 1, 10000), 1) << "no prompt within 10 s; seen " << seen.size();
-        char buffer[64];
-        const ssize_t n = read(child.output, buffer, sizeof buffer);
-        ASSERT_GT(n, 0);
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
-    EXPECT_EQ(seen, prompt);
+    for (const question_kind kind : every_kind) {
+        child_process child = start(-1, standard_output::pipe, options_of(kind));
+        const std::string &expected = prompt_of(kind);
+        const read_result seen = read_until(child.output, expected.size());
+        ASSERT_FALSE(seen.timed_out) << "no prompt within 10 s; seen " << seen.bytes.size();
+        EXPECT_EQ(seen.bytes, expected);
 
-    ASSERT_EQ(write(child.input, ga.data(), ga.size()), 2);
-    close(child.input);
-    child.input = -1;
-    const program_result rest = finish(child);
-    EXPECT_EQ(rest.output, echo(ga) + ga_answer);
-    EXPECT_EQ(rest.status, 0);
+        const std::string &question = kind.utf8 ? utf8_ga : ga;
+        ASSERT_EQ(write(child.input, question.data(), question.size()),
+                  static_cast<ssize_t>(question.size()));
+        close(child.input);
+        child.input = -1;
+        const program_result rest = finish(child);
+        EXPECT_EQ(rest.output, echo(question) + (kind.readings ? ""
+                                                 : kind.utf8   ? utf8_ga_answer
+                                                               : ga_answer));
+        EXPECT_EQ(rest.status, 0);
+    }
+}
+
+// The program takes from standard input the character it answers and nothing more, so that the
+// rest is there for whoever reads next, as in "{ hanja; cat; }".
+struct leftover_case {
+    const char *what;
+    std::vector<std::string> args;
+    std::string input;
+    std::string left;
+};
+
+const std::vector<leftover_case> leftover_cases = {
+    {"syllable", {}, ga + "REST\n", "REST\n"},
+    {"one byte", {}, "a", ""},
+    {"r Hanja", {"-r"}, rak + "\n" + rak, "\n" + rak},
+    {"u syllable", {"-u"}, utf8_ga + "REST", "REST"},
+    {"u ASCII", {"-u"}, "ab", "b"},
+    {"u cut short: the byte that cut it is taken", {"-u"}, "\xEA\xB0RST", "ST"},
+    {"operands: nothing", {ga}, ga, ga},
+};
+
+class ProgramLeavesTheRest : public testing::TestWithParam<leftover_case>
+{
+};
+
+TEST_P(ProgramLeavesTheRest, InAPipe)
+{
+    const leftover_case &c = GetParam();
+    int in[2];
+    ASSERT_EQ(pipe(in), 0);
+    ASSERT_EQ(write(in[1], c.input.data(), c.input.size()), static_cast<ssize_t>(c.input.size()));
+    close(in[1]);
+    const program_result result = finish(start(in[0], standard_output::pipe, c.args));
+    EXPECT_EQ(result.status, 0) << c.what;
+    EXPECT_EQ(read_until(in[0]).bytes, c.left) << c.what;
+    close(in[0]);
+}
+
+TEST_P(ProgramLeavesTheRest, InAFile)
+{
+    const leftover_case &c = GetParam();
+    std::FILE *file = std::tmpfile();
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(c.input.data(), 1, c.input.size(), file), c.input.size());
+    ASSERT_EQ(std::fflush(file), 0);
+    ASSERT_EQ(lseek(fileno(file), 0, SEEK_SET), 0);
+    const program_result result = finish(start(fileno(file), standard_output::pipe, c.args));
+    EXPECT_EQ(result.status, 0) << c.what;
+    // The program and we share the file's offset.
+    EXPECT_EQ(read_until(fileno(file)).bytes, c.left) << c.what;
+    (void)std::fclose(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, ProgramLeavesTheRest, testing::ValuesIn(leftover_cases),
+                         case_name{});
+
+// Standard input that cannot be read is no question: the program says so and fails.
+TEST(Program, FailsWhenStandardInputCannotBeRead)
+{
+    const int directory = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    const program_result result = finish(start(directory, standard_output::pipe));
+    close(directory);
+    EXPECT_EQ(result.output, prompt + echo("\xFF\xFF"));
+    EXPECT_EQ(result.errors, "hanja: standard input: Is a directory\n");
+    EXPECT_EQ(result.status, 255);
 }
 
 } // namespace

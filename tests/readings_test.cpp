@@ -1,5 +1,5 @@
 #include "case_name.h"
-#include "hanja_codes.h"
+#include "cases.h"
 
 #include <hanja/hanja.h>
 

@@ -2,11 +2,8 @@
 // screen before anything is typed, and what is typed after it has to get its answer. At a UTF-8
 // terminal, luit(1) translates both ways.
 
+#include "cases.h"
 #include "child_process.h"
-#include "dialogue_bytes.h"
-#include "euc_kr.h"
-
-#include <hanja/hanja.h>
 
 #include <gtest/gtest.h>
 
@@ -44,24 +41,12 @@ terminal_session start_at_terminal(std::vector<std::string> argv, std::vector<st
 }
 
 // What the terminal shows, read until at least count bytes have come or the program has gone
-// (count 0 reads to the end). Gives up after 10 s without output.
+// (count 0 reads to the end).
 std::string screen(const terminal_session &session, std::size_t count = 0)
 {
-    std::string seen;
-    while (count == 0 || seen.size() < count) {
-        pollfd ready{session.terminal, POLLIN, 0};
-        if (poll(&ready, 1, 10000) != 1) {
-            ADD_FAILURE() << "no output within 10 s; seen " << seen.size() << " bytes";
-            break;
-        }
-        char buffer[256];
-        const ssize_t n = read(session.terminal, buffer, sizeof buffer);
-        if (n > 0)
-            seen.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break; // EIO: the program and everything it started have closed the terminal
-    }
-    return seen;
+    const read_result shown = read_until(session.terminal, count);
+    EXPECT_FALSE(shown.timed_out) << "no output within 10 s; seen " << shown.bytes.size();
+    return shown.bytes;
 }
 
 void type(const terminal_session &session, const std::string &keys)
@@ -81,11 +66,7 @@ const std::string typed_ga = ga + "\n";
 
 std::string screen_after_prompt()
 {
-    std::string shown = ga + "\r\n";
-    shown += echo(ga);
-    shown += lookup_hanja(0xB0, 0xA1);
-    shown += "\r\n";
-    return shown;
+    return ga + "\r\n" + echo(ga) + ga_answer.substr(0, ga_answer.size() - 1) + "\r\n";
 }
 
 TEST(Terminal, ShowsThePromptBeforeInputThenAnswersWhatIsTyped)
@@ -110,6 +91,13 @@ std::string find_in_path(const std::string &name)
     return {};
 }
 
+// What the screen of a UTF-8 terminal shows after the prompt, 가 typed.
+std::string utf8_screen_after_prompt()
+{
+    return utf8_ga + "\r\n" + echo(utf8_ga) + utf8_ga_answer.substr(0, utf8_ga_answer.size() - 1) +
+           "\r\n";
+}
+
 TEST(Terminal, UnderLuitAUtf8TerminalShowsPromptAndAnswerInUtf8)
 {
     const std::string luit = find_in_path("luit");
@@ -117,11 +105,35 @@ TEST(Terminal, UnderLuitAUtf8TerminalShowsPromptAndAnswerInUtf8)
         GTEST_SKIP() << "needs luit, from Debian's package luit";
     terminal_session session =
         start_at_terminal({luit, "-encoding", "EUC-KR", "--", HANJA_PROGRAM}, {"LC_ALL=C.UTF-8"});
-    const std::string utf8_prompt = convert(prompt, "UTF-8");
-    ASSERT_FALSE(utf8_prompt.empty());
     EXPECT_EQ(screen(session, utf8_prompt.size()), utf8_prompt);
-    type(session, convert(typed_ga, "UTF-8"));
-    EXPECT_EQ(screen(session), convert(screen_after_prompt(), "UTF-8"));
+    type(session, utf8_ga + "\n");
+    EXPECT_EQ(screen(session), utf8_screen_after_prompt());
+    EXPECT_EQ(finish(session), 0);
+}
+
+// Most terminals are UTF-8: with -u the program speaks it itself, with no converter between.
+TEST(Terminal, WithUShowsThePromptBeforeInputThenAnswersInUtf8)
+{
+    terminal_session session = start_at_terminal({HANJA_PROGRAM, "-u"}, {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(screen(session, utf8_prompt.size()), utf8_prompt);
+    type(session, utf8_ga + "\n");
+    EXPECT_EQ(screen(session), utf8_screen_after_prompt());
+    EXPECT_EQ(finish(session), 0);
+}
+
+// At a terminal the program takes the two bytes it answers and leaves the rest of the line for
+// the next reader, here cat(1).
+TEST(Terminal, LeavesTheRestOfTheLineToTheNextReader)
+{
+    terminal_session session =
+        start_at_terminal({"/bin/sh", "-c", "\"$0\"; exec cat", HANJA_PROGRAM}, {});
+    EXPECT_EQ(screen(session, prompt.size()), prompt);
+    type(session, ga + "REST\n");
+    const std::string answered = ga + "REST\r\n" + echo(ga) +
+                                 ga_answer.substr(0, ga_answer.size() - 1) + "\r\n" + "REST\r\n";
+    EXPECT_EQ(screen(session, answered.size()), answered);
+    type(session, "\x04"); // the end of input, for cat
+    EXPECT_EQ(screen(session), "");
     EXPECT_EQ(finish(session), 0);
 }
 
