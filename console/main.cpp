@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     case request::help:
     case request::version: {
         output out{stdout};
-        write(out, line.asked == request::help ? help : "hanja " HANJA_VERSION "\n");
+        write_string(out, line.asked == request::help ? help : "hanja " HANJA_VERSION "\n");
         return close(out);
     }
     case request::answers:

@@ -22,8 +22,8 @@ int answer_operands(std::FILE *out_stream, question_kind kind, std::span<char *c
 {
     output out{out_stream};
     for (const char *operand : operands) {
-        write(out, answer_to(kind, operand));
-        write(out, "\n");
+        write_string(out, answer_to(kind, operand));
+        write_string(out, "\n");
     }
     return close(out);
 }

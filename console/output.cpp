@@ -9,6 +9,12 @@ void write(output &out, std::string_view bytes)
                      std::ferror(out.stream) != 0;
 }
 
+void write_string(output &out, const char *string)
+{
+    if (!out.failed)
+        out.failed = std::fputs(string, out.stream) == EOF || std::ferror(out.stream) != 0;
+}
+
 void write_pair_echo(output &out, unsigned char first, unsigned char second)
 {
     if (!out.failed)

@@ -18,6 +18,7 @@ struct output {
 };
 
 void write(output &out, std::string_view bytes);
+void write_string(output &out, const char *string);
 
 // The echo of a two-byte question, in the tool's format.
 void write_pair_echo(output &out, unsigned char first, unsigned char second);

@@ -1,10 +1,11 @@
-# Builds this project afresh twice, installs each build into a prefix of its own, and there checks
-# the installed program and builds and runs the consumer in C99 and in C++11, once through the CMake
-# package and once through pkg-config. The one build is the static preset's: a static library and
-# a program that needs no shared library; the other has a shared library.
+# Builds this project afresh twice, with the static preset and with the shared one, installs each
+# build into a prefix of its own, and there checks the installed program and manual pages and
+# builds and runs the consumer in C99 and in C++11, once through the CMake package and once through
+# pkg-config. The static preset gives a static library and a program that needs no shared library;
+# the shared one a shared library, and tests of its own, which are not wanted here.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCONSUMER_SOURCE=... -DGENERATOR=... -DMAKE_PROGRAM=...
-#       -DC_COMPILER=... -DCXX_COMPILER=... -DPKG_CONFIG=... -DREADELF=... -P check.cmake
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCONSUMER_SOURCE=... -DMAKE_PROGRAM=... -DC_COMPILER=...
+#       -DCXX_COMPILER=... -DPKG_CONFIG=... -DREADELF=... -DGROFF=... -P check.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -52,24 +53,34 @@ foreach(kind static shared)
   if(kind STREQUAL "shared")
     set(shared ON)
     set(library lib/libhanja.so.1)
-    set(program_link "")
+    set(without_tests -DHANJA_BUILD_TESTING=OFF)
   else()
     set(shared OFF)
     set(library lib/libhanja.a)
-    set(program_link -static)
+    set(without_tests "")
   endif()
 
-  run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${dir}/build" -G "${GENERATOR}" ${compilers}
-      -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=${shared} -DHANJA_BUILD_TESTING=OFF
-      "-DCMAKE_EXE_LINKER_FLAGS=${program_link}"
-      -DHANJA_BUILD_BENCHMARKS=OFF "-DCMAKE_INSTALL_PREFIX=${prefix}" -DCMAKE_INSTALL_LIBDIR=lib)
+  run(${CMAKE_COMMAND} -S "${SOURCE_DIR}" -B "${dir}/build" --preset ${kind} ${compilers}
+      ${without_tests} "-DCMAKE_INSTALL_PREFIX=${prefix}" -DCMAKE_INSTALL_LIBDIR=lib)
   run(${CMAKE_COMMAND} --build "${dir}/build")
   run(${CMAKE_COMMAND} --install "${dir}/build")
   foreach(installed bin/hanja share/man/man1/hanja.1 share/man/man3/lookup_hanja.3
-          share/man/man3/lookup_reading.3 include/hanja/hanja.h ${library}
-          lib/cmake/hanja/hanjaConfig.cmake lib/pkgconfig/hanja.pc)
+          include/hanja/hanja.h ${library} lib/cmake/hanja/hanjaConfig.cmake
+          lib/pkgconfig/hanja.pc)
     if(NOT EXISTS "${prefix}/${installed}")
       message(FATAL_ERROR "${kind}: ${installed} was not installed")
+    endif()
+  endforeach()
+
+  # Each function's page is the library's page, read from any folder.
+  foreach(function lookup_hanja_utf8 lookup_reading lookup_readings lookup_readings_utf8)
+    set(page "${prefix}/share/man/man3/${function}.3")
+    if(NOT IS_SYMLINK "${page}")
+      message(FATAL_ERROR "${kind}: ${function}(3) was not installed as a link")
+    endif()
+    run(${CMAKE_COMMAND} -E chdir / ${GROFF} -man -Tutf8 "${page}")
+    if(NOT out MATCHES "${function}")
+      message(FATAL_ERROR "${kind}: ${function}(3) does not render the page of it:\n${out}")
     endif()
   endforeach()
 
@@ -84,7 +95,7 @@ foreach(kind static shared)
   endif()
 
   # Through the CMake package.
-  run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE}" -B "${dir}/consumer" -G "${GENERATOR}" ${compilers}
+  run(${CMAKE_COMMAND} -S "${CONSUMER_SOURCE}" -B "${dir}/consumer" -G Ninja ${compilers}
       "-DCMAKE_PREFIX_PATH=${prefix}")
   run(${CMAKE_COMMAND} --build "${dir}/consumer")
   foreach(language c cxx)

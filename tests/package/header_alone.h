@@ -1,0 +1,2 @@
+/* The public header, included alone: what a consumer compiles first. */
+#include <hanja/hanja.h>
