@@ -228,14 +228,25 @@ constexpr std::array<char32_t, hanja_count> derive_characters()
 
 inline constexpr std::array<char32_t, hanja_count> characters = derive_characters();
 
-// The entry of c in the table of compatibility ideographs, or null.
-constexpr const unicode::compatibility_pair *compatibility_entry(char32_t c)
+// The place of c in the table of compatibility ideographs, found by halving; the table's size
+// when it has no entry for c. A place rather than a pointer: compiled for the sanitizers, g++
+// cannot compare a pointer into the table with null while it compiles.
+inline constexpr std::size_t compatibility_count = std::size(unicode::compatibility_ideographs);
+
+constexpr std::size_t compatibility_entry(char32_t c)
 {
-    const auto &pairs = unicode::compatibility_ideographs;
-    const auto *found = std::lower_bound(
-        std::begin(pairs), std::end(pairs), c,
-        [](const unicode::compatibility_pair &p, char32_t key) { return p.compatibility < key; });
-    return found != std::end(pairs) && found->compatibility == c ? found : nullptr;
+    std::size_t low = 0;
+    std::size_t high = compatibility_count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (unicode::compatibility_ideographs[middle].compatibility < c)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low < compatibility_count && unicode::compatibility_ideographs[low].compatibility == c
+               ? low
+               : compatibility_count;
 }
 
 // The unified ideograph that c is canonically equivalent to: c itself unless it is one of the
@@ -244,8 +255,8 @@ constexpr char32_t unified_form(char32_t c)
 {
     if (!unicode::is_compatibility_ideograph(c))
         return c;
-    const unicode::compatibility_pair *entry = compatibility_entry(c);
-    return entry != nullptr ? entry->unified : c;
+    const std::size_t entry = compatibility_entry(c);
+    return entry < compatibility_count ? unicode::compatibility_ideographs[entry].unified : c;
 }
 
 constexpr std::array<char32_t, hanja_count> derive_unified_forms()
@@ -393,7 +404,7 @@ constexpr bool line_has(line_fault fault, int line)
     case line_fault::compatibility_ideograph_without_its_unified_form:
         return any_hanja_of_line(line, [](int p) {
             return unicode::is_compatibility_ideograph(characters[p]) &&
-                   compatibility_entry(characters[p]) == nullptr;
+                   compatibility_entry(characters[p]) == compatibility_count;
         });
     case line_fault::syllable_count_not_that_of_its_runs:
         return stated.syllables != counted_figures[line].syllables;
