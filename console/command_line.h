@@ -11,7 +11,7 @@ struct command_line {
     request asked = request::dialogue;
     question_kind kind;
     std::span<char *const> operands;
-    char error[64] = ""; // for a usage error, what is wrong
+    char error[80] = ""; // for a usage error, what is wrong
 };
 
 // hanja [-r] [-u] [character ...], read as getopt(3) reads options: they come first, may be

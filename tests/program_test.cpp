@@ -198,15 +198,19 @@ INSTANTIATE_TEST_SUITE_P(
                           "",
                           "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: 2D\n",
                           2},
-        command_line_case{
-            "unknown option", {"-x"}, "", "hanja: unknown option -- 'x'\n" + usage, 2},
+        command_line_case{"unknown option", {"-x"}, "", "hanja: unknown option -x\n" + usage, 2},
         command_line_case{"unknown option among known ones",
                           {"-rxu", ga},
                           "",
-                          "hanja: unknown option -- 'x'\n" + usage,
+                          "hanja: unknown option -x\n" + usage,
                           2},
         command_line_case{
-            "unknown long option", {"--utf8"}, "", "hanja: unknown option '--utf8'\n" + usage, 2},
+            "unknown long option", {"--utf8"}, "", "hanja: unknown option --utf8\n" + usage, 2},
+        command_line_case{"unknown option of bytes a terminal would act on",
+                          {"--\x1B[31m\xB0"},
+                          "",
+                          "hanja: unknown option --\\x1B[31m\\xB0\n" + usage,
+                          2},
         command_line_case{"version", {"--version"}, "hanja " HANJA_VERSION "\n", "", 0}),
     case_name{});
 
