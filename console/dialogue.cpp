@@ -56,22 +56,20 @@ dialogue_outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_k
         character[0] = character[1] = '\xFF';
         read_bytes(in, character, 2, read_error);
         taken = 2;
-    } else if (read_bytes(in, character, 1, read_error) == 1) {
-        // The lead byte tells how many bytes to take; a byte that continues no sequence ends the
-        // character early, and is taken but not echoed.
-        const int length = unicode::sequence_length(static_cast<unsigned char>(character[0]));
-        for (taken = 1; static_cast<int>(taken) < length; ++taken)
-            if (read_bytes(in, &character[taken], 1, read_error) == 0 ||
-                !unicode::is_continuation(static_cast<unsigned char>(character[taken])))
-                break;
-    }
-
-    if (kind.utf8) {
-        write(out, {character, taken});
-        write_string(out, " : ");
-    } else {
         write_pair_echo(out, static_cast<unsigned char>(character[0]),
                         static_cast<unsigned char>(character[1]));
+    } else {
+        // The lead byte tells how many bytes to take; a byte that continues no sequence ends the
+        // character early, and is taken but not echoed.
+        if (read_bytes(in, character, 1, read_error) == 1) {
+            const int length = unicode::sequence_length(static_cast<unsigned char>(character[0]));
+            for (taken = 1; static_cast<int>(taken) < length; ++taken)
+                if (read_bytes(in, &character[taken], 1, read_error) == 0 ||
+                    !unicode::is_continuation(static_cast<unsigned char>(character[taken])))
+                    break;
+        }
+        write(out, {character, taken});
+        write_string(out, " : ");
     }
     flush(out);
 

@@ -1,25 +1,33 @@
 #include "output.h"
 
-// The stream's error indicator is asked as well as the count: a stream of fopencookie(3) whose
-// write fails can have fwrite report every byte taken.
+namespace
+{
+
+// Notes whether a write took all it was given. The stream's error indicator is asked as well: a
+// stream of fopencookie(3) whose write fails can have fwrite report every byte taken.
+void note_write(output &out, bool took_all)
+{
+    out.failed = !took_all || std::ferror(out.stream) != 0;
+}
+
+} // namespace
+
 void write(output &out, std::string_view bytes)
 {
     if (!out.failed)
-        out.failed = std::fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size() ||
-                     std::ferror(out.stream) != 0;
+        note_write(out, std::fwrite(bytes.data(), 1, bytes.size(), out.stream) == bytes.size());
 }
 
 void write_string(output &out, const char *string)
 {
     if (!out.failed)
-        out.failed = std::fputs(string, out.stream) == EOF || std::ferror(out.stream) != 0;
+        note_write(out, std::fputs(string, out.stream) != EOF);
 }
 
 void write_pair_echo(output &out, unsigned char first, unsigned char second)
 {
     if (!out.failed)
-        out.failed =
-            std::fprintf(out.stream, "%c%c : ", first, second) != 5 || std::ferror(out.stream) != 0;
+        note_write(out, std::fprintf(out.stream, "%c%c : ", first, second) == 5);
 }
 
 void flush(output &out)

@@ -19,7 +19,6 @@ namespace
 constexpr readings::hanja_table_data hanja_table = readings::derive_hanja_table();
 constexpr readings::utf8_hanja_table_data utf8_hanja_table = readings::derive_utf8_hanja_table();
 constexpr readings::readings_table_data readings_table = readings::derive_readings_table();
-constexpr auto run_of_hanja = readings::run_of_hanja;
 
 } // namespace
 
@@ -42,7 +41,7 @@ const char *lookup_reading(unsigned char lead, unsigned char trail)
 {
     if (!readings::is_hanja(lead, trail))
         return nullptr;
-    const std::size_t run = run_of_hanja[readings::hanja_position(lead, trail)];
+    const std::size_t run = readings::run_of_hanja[readings::hanja_position(lead, trail)];
     return &readings_table.euc_kr[readings_table.euc_kr_start[run]];
 }
 

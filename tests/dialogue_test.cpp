@@ -43,7 +43,7 @@ TEST(DialogueAllPairs, EchoesEveryPairAndAnswersOnlyItsKind)
     for (const question_kind kind : every_kind)
         for (int lead = 0; lead < 256; ++lead)
             for (int trail = 0; trail < 256; ++trail) {
-                const std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+                const std::string pair = code_bytes(lead, trail);
                 if (!kind.utf8) {
                     const bool answered =
                         kind.readings
@@ -85,8 +85,7 @@ TEST(DialogueUtf8, AnswersEveryHanjaAsIconvConvertsTheEucKrReadings)
 {
     for (int lead = 0xCA; lead <= 0xFD; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-            const std::string hanja =
-                convert({static_cast<char>(lead), static_cast<char>(trail)}, "UTF-8");
+            const std::string hanja = convert(code_bytes(lead, trail), "UTF-8");
             const std::string answer = convert(lookup_readings(lead, trail), "UTF-8") + "\n";
             const run_result result = converse(hanja, hanja_in_utf8);
             ASSERT_EQ(result.output, utf8_hanja_prompt + echo(hanja).append(answer))

@@ -42,9 +42,15 @@ inline char32_t code_point(const std::string &bytes, const char *from = "EUC-KR"
     return c;
 }
 
+// The bytes of a two-byte code.
+inline std::string code_bytes(int lead, int trail)
+{
+    return {static_cast<char>(lead), static_cast<char>(trail)};
+}
+
 inline char32_t code_point(int lead, int trail)
 {
-    return code_point(std::string{static_cast<char>(lead), static_cast<char>(trail)});
+    return code_point(code_bytes(lead, trail));
 }
 
 // A character in UTF-8, as iconv writes it.

@@ -27,8 +27,8 @@ const std::string unicode_data_file = "/usr/share/unicode/UnicodeData.txt";
 const std::string blocks_file = "/usr/share/unicode/Blocks.txt";
 
 // What UnicodeData.txt says of the ideographs: the canonical decomposition of every compatibility
-// ideograph that has one, by its code point.
-std::map<char32_t, char32_t> read_decompositions()
+// ideograph that has one, by its code point. Read once, for all the tests.
+std::map<char32_t, char32_t> read_decompositions_file()
 {
     std::map<char32_t, char32_t> decompositions;
     std::ifstream data(unicode_data_file);
@@ -46,6 +46,12 @@ std::map<char32_t, char32_t> read_decompositions()
             !fields[5].empty())
             decompositions[std::stoul(fields[0], nullptr, 16)] = std::stoul(fields[5], nullptr, 16);
     }
+    return decompositions;
+}
+
+const std::map<char32_t, char32_t> &read_decompositions()
+{
+    static const std::map<char32_t, char32_t> decompositions = read_decompositions_file();
     return decompositions;
 }
 
@@ -90,7 +96,7 @@ TEST(Utf8Lookup, AnswersEverySyllableAsIconvConvertsTheEucKrAnswer)
 
 TEST_F(UnicodeData, TheTableOfCompatibilityIdeographsIsUnicodesOwn)
 {
-    const std::map<char32_t, char32_t> decompositions = read_decompositions();
+    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
     ASSERT_EQ(decompositions.size(), 1002U);
     ASSERT_EQ(std::size(unicode::compatibility_ideographs), decompositions.size());
     for (char32_t c = 0; c <= 0x10FFFF; ++c)
@@ -143,7 +149,7 @@ TEST_F(UnicodeData, TheIdeographBlocksAreUnicodesOwn)
 // all the codes whose characters share a unified form, in code order, in EUC-KR.
 std::map<char32_t, std::string> readings_by_unified_form()
 {
-    const std::map<char32_t, char32_t> decompositions = read_decompositions();
+    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
     std::map<char32_t, std::string> readings;
     for (int lead = 0xCA; lead <= 0xFD; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
@@ -162,7 +168,7 @@ std::map<char32_t, std::string> readings_by_unified_form()
 // its lists do: lookup_reading, checked against lookup_hanja elsewhere, gives them so.
 TEST_F(UnicodeData, EveryPairReadsAsEveryCodeOfItsCharacter)
 {
-    const std::map<char32_t, char32_t> decompositions = read_decompositions();
+    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
     const std::map<char32_t, std::string> readings = readings_by_unified_form();
     int with_more_readings = 0;
     for (int lead = 0; lead < 256; ++lead)
@@ -186,7 +192,7 @@ TEST_F(UnicodeData, EveryPairReadsAsEveryCodeOfItsCharacter)
 // KS X 1001 Hanja they are equivalent to, in UTF-8, or none.
 TEST_F(UnicodeData, EveryCharacterReadsAsTheKsX1001HanjaItIsEquivalentTo)
 {
-    const std::map<char32_t, char32_t> decompositions = read_decompositions();
+    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
     std::map<char32_t, std::string> readings;
     for (const auto &[unified, euc_kr] : readings_by_unified_form())
         readings[unified] = convert(euc_kr, "UTF-8");

@@ -30,11 +30,6 @@ namespace
 // Where Debian's package unicode-data puts the Unihan readings.
 const std::string readings_file = "/usr/share/unicode/Unihan_Readings.txt.bz2";
 
-std::string code_bytes(int lead, int trail)
-{
-    return {static_cast<char>(lead), static_cast<char>(trail)};
-}
-
 bool is_compatibility_ideograph(char32_t c)
 {
     return c >= 0xF900 && c <= 0xFAFF;
