@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <string_view>
 
+using namespace hanja;
+
 namespace
 {
 

@@ -3,10 +3,12 @@
 #include <hanja/hanja.h>
 #include <hanja/unicode.h>
 
+using namespace hanja;
+
 const char *answer_to(question_kind kind, std::string_view character)
 {
     if (kind.utf8) {
-        const char32_t c = unicode::decode_utf8(character);
+        const char32_t c = unicode::decode_utf8(character.data(), character.size());
         if (c == unicode::no_character)
             return nullptr;
         return kind.readings ? lookup_readings_utf8(c) : lookup_hanja_utf8(c);

@@ -1,72 +1,163 @@
 #ifndef HANJA_UNICODE_H
 #define HANJA_UNICODE_H
 
-// What the library and the program need of Unicode: the blocks of the Hangul syllables and of the
-// CJK ideographs, and strict UTF-8. Everything here is constant and works at compile time too.
+// What the library, its table generator and the program need of Unicode: the Hangul syllables
+// and their letters, the CJK ideographs, and strict UTF-8. Everything here is constant, works at
+// compile time too, and needs no more of the standard library than <cstddef>: the rest would
+// cost every file that includes this one more to compile than all of this.
 
-#include <algorithm>
 #include <cstddef>
-#include <string_view>
 
-namespace unicode
+namespace hanja::unicode
 {
 
-// The precomposed Hangul syllables, U+AC00 (가) to U+D7A3 (힣): all 11172 of them.
-inline constexpr char32_t first_hangul_syllable = 0xAC00;
-inline constexpr char32_t last_hangul_syllable = 0xD7A3;
-inline constexpr int hangul_syllable_count = last_hangul_syllable - first_hangul_syllable + 1;
+// The precomposed Hangul syllables, U+AC00 (가) to U+D7A3 (힣): all 11172 of them, numbered
+// here from 0 in that order. A syllable's number is (initial * 21 + vowel) * 28 + final.
+inline constexpr char32_t first_syllable = 0xAC00;
+inline constexpr char32_t last_syllable = 0xD7A3;
+inline constexpr int syllable_count = last_syllable - first_syllable + 1;
 
 constexpr bool is_hangul_syllable(char32_t c)
 {
-    return c >= first_hangul_syllable && c <= last_hangul_syllable;
+    return c >= first_syllable && c <= last_syllable;
 }
 
-struct block {
+inline constexpr int vowel_count = 21;
+inline constexpr int final_count = 28; // with "no final consonant", 0
+
+constexpr int initial_of(int syllable)
+{
+    return syllable / (vowel_count * final_count);
+}
+
+constexpr int vowel_of(int syllable)
+{
+    return syllable / final_count % vowel_count;
+}
+
+constexpr int final_of(int syllable)
+{
+    return syllable % final_count;
+}
+
+constexpr int syllable_of(int initial, int vowel, int final)
+{
+    return (initial * vowel_count + vowel) * final_count + final;
+}
+
+// The letters that the tool's rules name, by their numbers in the order above.
+namespace letter
+{
+inline constexpr int initial_n = 2;     // ㄴ
+inline constexpr int initial_d = 3;     // ㄷ
+inline constexpr int initial_r = 5;     // ㄹ
+inline constexpr int initial_b = 7;     // ㅂ
+inline constexpr int initial_none = 11; // ㅇ, which is silent as an initial
+inline constexpr int initial_j = 12;    // ㅈ
+inline constexpr int vowel_ya = 2;      // ㅑ
+inline constexpr int vowel_yae = 3;     // ㅒ
+inline constexpr int vowel_yeo = 6;     // ㅕ
+inline constexpr int vowel_ye = 7;      // ㅖ
+inline constexpr int vowel_yo = 12;     // ㅛ
+inline constexpr int vowel_u = 13;      // ㅜ
+inline constexpr int vowel_yu = 17;     // ㅠ
+inline constexpr int vowel_i = 20;      // ㅣ
+inline constexpr int final_none = 0;
+inline constexpr int final_n = 4; // ㄴ
+inline constexpr int final_l = 8; // ㄹ
+} // namespace letter
+
+// Stands for bytes that are not one character, or for no character at all.
+inline constexpr char32_t no_character = 0xFFFFFFFF;
+
+// The CJK ideographs: the code points that Unicode 15.1 has assigned in the blocks of the CJK
+// unified ideographs and of the CJK compatibility ideographs.
+struct range {
     char32_t first;
     char32_t last;
 };
 
-// The blocks of the CJK unified ideographs, as Unicode 15.1 has them.
-inline constexpr block unified_ideograph_blocks[] = {
+inline constexpr range unified_ideographs[] = {
     {0x3400, 0x4DBF},   // Extension A
     {0x4E00, 0x9FFF},   // CJK Unified Ideographs
     {0x20000, 0x2A6DF}, // Extension B
-    {0x2A700, 0x2B73F}, // Extension C
-    {0x2B740, 0x2B81F}, // Extension D
-    {0x2B820, 0x2CEAF}, // Extension E
-    {0x2CEB0, 0x2EBEF}, // Extension F
-    {0x2EBF0, 0x2EE5F}, // Extension I
-    {0x30000, 0x3134F}, // Extension G
+    {0x2A700, 0x2B739}, // Extension C
+    {0x2B740, 0x2B81D}, // Extension D
+    {0x2B820, 0x2CEA1}, // Extension E
+    {0x2CEB0, 0x2EBE0}, // Extension F
+    {0x2EBF0, 0x2EE5D}, // Extension I
+    {0x30000, 0x3134A}, // Extension G
     {0x31350, 0x323AF}, // Extension H
 };
 
-// The blocks of the CJK compatibility ideographs. A few characters of the first are unified
-// ideographs all the same (U+FA0E, for one); the others each stand for a unified ideograph.
-inline constexpr block compatibility_ideograph_blocks[] = {
-    {0xF900, 0xFAFF},   // CJK Compatibility Ideographs
-    {0x2F800, 0x2FA1F}, // CJK Compatibility Ideographs Supplement
+// A dozen of the first block are unified ideographs all the same (U+FA0E, for one); each of the
+// others stands for a unified ideograph.
+inline constexpr range compatibility_ideographs[] = {
+    {0xF900, 0xFA6D}, {0xFA70, 0xFAD9}, {0x2F800, 0x2FA1D}, // Supplement
 };
 
-template <std::size_t count>
-constexpr bool in_blocks(const block (&blocks)[count], char32_t c)
+// A loop rather than std::ranges::any_of, whose header would cost more to compile than the rest.
+template <int count>
+constexpr bool in_ranges(const range (&ranges)[count], char32_t c)
 {
-    return std::ranges::any_of(blocks, [c](const block &b) { return c >= b.first && c <= b.last; });
+    for (const range &r : ranges) // NOLINT(readability-use-anyofallof)
+        // cppcheck-suppress useStlAlgorithm
+        if (c >= r.first && c <= r.last)
+            return true;
+    return false;
 }
 
 constexpr bool is_compatibility_ideograph(char32_t c)
 {
-    return in_blocks(compatibility_ideograph_blocks, c);
+    return in_ranges(compatibility_ideographs, c);
 }
 
 constexpr bool is_ideograph(char32_t c)
 {
-    return in_blocks(unified_ideograph_blocks, c) || is_compatibility_ideograph(c);
+    return in_ranges(unified_ideographs, c) || is_compatibility_ideograph(c);
+}
+
+// Every Hanja of KS X 1001 is one of the CJK Unified Ideographs or of the first block of the
+// compatibility ideographs, and what stands for a Hanja is one of those or of the supplement of
+// compatibility ideographs. The tables that go by code point cover these three blocks, one after
+// the other.
+inline constexpr range hanja_blocks[] = {
+    {0x4E00, 0x9FFF},   // CJK Unified Ideographs
+    {0xF900, 0xFAFF},   // CJK Compatibility Ideographs
+    {0x2F800, 0x2FA1F}, // CJK Compatibility Ideographs Supplement
+};
+
+constexpr int size_of(const range &r)
+{
+    return static_cast<int>(r.last - r.first + 1);
+}
+
+inline constexpr int hanja_block_size =
+    size_of(hanja_blocks[0]) + size_of(hanja_blocks[1]) + size_of(hanja_blocks[2]);
+
+// The place of c in those tables, or -1 when it is in none of the blocks.
+constexpr int hanja_block_index(char32_t c)
+{
+    int before = 0;
+    for (const range &r : hanja_blocks) {
+        if (c >= r.first && c <= r.last)
+            return before + static_cast<int>(c - r.first);
+        before += size_of(r);
+    }
+    return -1;
+}
+
+constexpr char32_t hanja_block_character(int index)
+{
+    for (const range &r : hanja_blocks) {
+        if (index < size_of(r))
+            return r.first + static_cast<char32_t>(index);
+        index -= size_of(r);
+    }
+    return no_character;
 }
 
 // UTF-8.
-
-// Stands for bytes that are not one character.
-inline constexpr char32_t no_character = 0xFFFFFFFF;
 
 constexpr bool is_continuation(unsigned char byte)
 {
@@ -88,15 +179,16 @@ constexpr int sequence_length(unsigned char lead)
     return 1;
 }
 
-// The one character that the bytes encode, decoded strictly: no overlong form, no surrogate and
-// nothing past U+10FFFF. Anything else, and anything but exactly one character, is no_character.
-constexpr char32_t decode_utf8(std::string_view bytes)
+// The one character that the size bytes encode, decoded strictly: no overlong form, no
+// surrogate and nothing past U+10FFFF. Anything else, and anything but exactly one character, is
+// no_character.
+constexpr char32_t decode_utf8(const char *bytes, std::size_t size)
 {
-    if (bytes.empty())
+    if (size == 0)
         return no_character;
     const auto lead = static_cast<unsigned char>(bytes[0]);
     const int length = sequence_length(lead);
-    if (static_cast<std::size_t>(length) != bytes.size())
+    if (static_cast<std::size_t>(length) != size)
         return no_character;
     if (length == 1)
         return lead < 0x80 ? lead : no_character;
@@ -119,8 +211,7 @@ constexpr int utf8_length(char32_t c)
 }
 
 // Writes the UTF-8 of c at out, which has room for it; gives the number of bytes written.
-template <class Output>
-constexpr int encode_utf8(char32_t c, Output out)
+constexpr int encode_utf8(char32_t c, char *out)
 {
     const int length = utf8_length(c);
     if (length == 1) {
@@ -136,6 +227,6 @@ constexpr int encode_utf8(char32_t c, Output out)
     return length;
 }
 
-} // namespace unicode
+} // namespace hanja::unicode
 
 #endif

@@ -21,6 +21,13 @@
 namespace
 {
 
+// The oracle needs Unicode's own data to tell syllables and Hanja from the rest.
+void skip_without_unicode_data()
+{
+    if (const std::string missing = missing_unicode_data(); !missing.empty())
+        GTEST_SKIP() << missing;
+}
+
 class Dialogue : public testing::TestWithParam<dialogue_case>
 {
 };
@@ -31,32 +38,39 @@ TEST_P(Dialogue, WritesPromptEchoAndAnswer)
     const run_result result = converse(c.input, c.kind);
     EXPECT_EQ(result.output, prompt_of(c.kind) + c.output_after_prompt) << c.what;
     EXPECT_EQ(result.status, 0) << c.what;
-    EXPECT_EQ(expected_dialogue(c.kind, c.input), result.output) << "the oracle: " << c.what;
+}
+
+TEST_P(Dialogue, IsWhatTheOracleSays)
+{
+    skip_without_unicode_data();
+    const dialogue_case &c = GetParam();
+    EXPECT_EQ(expected_dialogue(c.kind, c.input), prompt_of(c.kind) + c.output_after_prompt)
+        << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Dialogue, testing::ValuesIn(dialogue_cases), case_name{});
 
 // Every two-byte input in every kind of question: the echo is what the lead byte asks for, and an
-// answer line comes exactly for a character of the kind asked.
+// answer line comes exactly for a character of the kind asked: the 2350 syllables and the 4888
+// Hanja of KS X 1001, and in UTF-8 none, as no syllable or Hanja is two bytes long.
 TEST(DialogueAllPairs, EchoesEveryPairAndAnswersOnlyItsKind)
 {
-    for (const question_kind kind : every_kind)
+    skip_without_unicode_data();
+    const int answerable[] = {2350, 4888, 0, 0}; // in the order of every_kind
+    for (int k = 0; k < 4; ++k) {
+        const question_kind kind = every_kind[k];
+        int answered = 0;
         for (int lead = 0; lead < 256; ++lead)
             for (int trail = 0; trail < 256; ++trail) {
                 const std::string pair = code_bytes(lead, trail);
-                if (!kind.utf8) {
-                    const bool answered =
-                        kind.readings
-                            ? lead >= 0xCA && lead <= 0xFD && trail >= 0xA1 && trail <= 0xFE
-                            : lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1 && trail <= 0xFE;
-                    ASSERT_EQ(expected_answer(kind, pair) != nullptr, answered)
-                        << std::hex << lead << ' ' << trail;
-                }
+                answered += expected_answer(kind, character_taken(kind, pair)) != nullptr ? 1 : 0;
                 const run_result result = converse(pair, kind);
                 ASSERT_EQ(result.output, expected_dialogue(kind, pair))
                     << kind.readings << kind.utf8 << ' ' << std::hex << lead << ' ' << trail;
                 ASSERT_EQ(result.status, 0);
             }
+        EXPECT_EQ(answered, answerable[k]) << kind.readings << kind.utf8;
+    }
 }
 
 // All 11172 syllables in UTF-8: the answer is what iconv makes of the EUC-KR answer to the same
@@ -79,18 +93,23 @@ TEST(DialogueUtf8, AnswersEverySyllableAsIconvConvertsTheEucKrAnswer)
     EXPECT_EQ(in_ks_x_1001, 2350);
 }
 
-// All 4888 Hanja in UTF-8, as iconv gives them: the answer is what iconv makes of the EUC-KR
-// readings of the code.
-TEST(DialogueUtf8, AnswersEveryHanjaAsIconvConvertsTheEucKrReadings)
+// All 4888 Hanja in UTF-8, as iconv gives them: the answer is the library's for the character,
+// which is what iconv makes of the EUC-KR readings of the code but where the converters' mapping
+// parts from Unicode's (D2AB and E7E6, whose readings in EUC-KR are those of 郞 and 隷).
+TEST(DialogueUtf8, AnswersEveryHanjaAsTheLibraryReadsIt)
 {
+    int as_in_euc_kr = 0;
     for (int lead = 0xCA; lead <= 0xFD; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const std::string hanja = convert(code_bytes(lead, trail), "UTF-8");
-            const std::string answer = convert(lookup_readings(lead, trail), "UTF-8") + "\n";
+            const std::string answer =
+                lookup_readings_utf8(code_point(hanja, "UTF-8")) + std::string("\n");
+            as_in_euc_kr += answer == convert(lookup_readings(lead, trail), "UTF-8") + "\n" ? 1 : 0;
             const run_result result = converse(hanja, hanja_in_utf8);
             ASSERT_EQ(result.output, utf8_hanja_prompt + echo(hanja).append(answer))
                 << std::hex << lead << trail;
         }
+    EXPECT_EQ(as_in_euc_kr, 4888 - 2);
 }
 
 // A stream whose write, read or close fails where the test says, once, with the errno it says;

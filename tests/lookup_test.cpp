@@ -146,11 +146,18 @@ INSTANTIATE_TEST_SUITE_P(
                     scalar_case{"last unified U+9FFF", 0x9FFF, false, true},
                     scalar_case{"after the unified U+A000", 0xA000, false, false},
                     scalar_case{"first compatibility U+F900", 0xF900, false, true},
-                    scalar_case{"last compatibility block U+FAFF", 0xFAFF, false, true},
-                    scalar_case{"after it U+FB00", 0xFB00, false, false},
+                    scalar_case{"unassigned compatibility U+FA6E", 0xFA6E, false, false},
+                    scalar_case{"after the unassigned U+FA70", 0xFA70, false, true},
+                    scalar_case{"last compatibility U+FAD9", 0xFAD9, false, true},
+                    scalar_case{"unassigned to the block's end U+FAFF", 0xFAFF, false, false},
+                    scalar_case{"after the block U+FB00", 0xFB00, false, false},
                     scalar_case{"surrogate U+D800", 0xD800, false, false},
                     scalar_case{"Extension B U+20000", 0x20000, false, true},
+                    scalar_case{"unassigned in Extension C U+2B73A", 0x2B73A, false, false},
+                    scalar_case{"Extension I U+2EBF0", 0x2EBF0, false, true},
+                    scalar_case{"unassigned in Extension I U+2EE5E", 0x2EE5E, false, false},
                     scalar_case{"compatibility supplement U+2F800", 0x2F800, false, true},
+                    scalar_case{"unassigned in the supplement U+2FA1E", 0x2FA1E, false, false},
                     scalar_case{"Extension H's last U+323AF", 0x323AF, false, true},
                     scalar_case{"past Unicode 0x110000", 0x110000, false, false},
                     scalar_case{"all ones", 0xFFFFFFFF, false, false}),
@@ -185,6 +192,8 @@ TEST_P(AllReadings, AreThoseOfEveryCodeOfTheCharacter)
 }
 
 const char *const nak_rak_ak_yo = "\xB3\xAB\xB6\xF4\xBE\xC7\xBF\xE4";
+const char *const nang_rang = "\xB3\xB6\xB6\xFB";
+const char *const rye_ye = "\xB7\xCA\xBF\xB9";
 
 INSTANTIATE_TEST_SUITE_P(
     Hanja, AllReadings,
@@ -193,8 +202,16 @@ INSTANTIATE_TEST_SUITE_P(
         readings_case{"U+F914 at D1E2 under 낙", 0xF914, 0xD1, 0xE2, nak_rak_ak_yo, "낙락악요"},
         readings_case{"U+F95C at D5A5 under 락", 0xF95C, 0xD5, 0xA5, nak_rak_ak_yo, "낙락악요"},
         readings_case{"U+F9BF at E8F9 under 요", 0xF9BF, 0xE8, 0xF9, nak_rak_ak_yo, "낙락악요"},
-        readings_case{"U+F92C at D2AB, held only so", 0xF92C, 0xD2, 0xAB, "\xB3\xB6", "낭"},
-        readings_case{"U+90CE, its unified form", 0x90CE, 0, 0, "", "낭"},
+        readings_case{"U+F92C, D2AB to converters", 0xF92C, 0xD2, 0xAB, nang_rang, "낭"},
+        readings_case{"U+90CE, the unified form of that", 0x90CE, 0, 0, "", "낭"},
+        readings_case{"U+FA2E, D2AB to Unicode", 0xFA2E, 0xD2, 0xAB, nang_rang, "낭랑"},
+        readings_case{"U+90DE at D5CD, the unified form of that", 0x90DE, 0xD5, 0xCD, nang_rang,
+                      "낭랑"},
+        readings_case{"U+F9B8, E7E6 to converters", 0xF9B8, 0xE7, 0xE6, rye_ye, "예"},
+        readings_case{"U+96B8, the unified form of that", 0x96B8, 0, 0, "", "예"},
+        readings_case{"U+FA2F, E7E6 to Unicode", 0xFA2F, 0xE7, 0xE6, rye_ye, "례예"},
+        readings_case{"U+96B7 at D6CB, the unified form of that", 0x96B7, 0xD6, 0xCB, rye_ye,
+                      "례예"},
         readings_case{"U+91D1 at D1D1 under 금", 0x91D1, 0xD1, 0xD1, "\xB1\xDD\xB1\xE8", "금김"},
         readings_case{"U+F90A at D0DD under 김", 0xF90A, 0xD0, 0xDD, "\xB1\xDD\xB1\xE8", "금김"},
         readings_case{"U+4E00 at ECE9, one reading", 0x4E00, 0xEC, 0xE9, "\xC0\xCF", "일"},

@@ -1,12 +1,14 @@
 #ifndef HANJA_TESTS_ORACLE_H
 #define HANJA_TESTS_ORACLE_H
 
-// What the dialogue must write for any input, worked out from the lookups and, for UTF-8, from
-// the C library's iconv rather than from the dialogue's code. For the unit tests and the fuzz
-// target alike.
+// What the dialogue must write for any input: what is a Hangul syllable or a Hanja is decided by
+// the C library's iconv and by Unicode's UnicodeData.txt rather than by the dialogue's code, and
+// the answer is the library's, which its own tests check. For the unit tests and the fuzz target
+// alike, which need Debian's package unicode-data for it.
 
 #include "cases.h"
 #include "euc_kr.h"
+#include "unicode_data.h"
 
 #include <hanja/hanja.h>
 
@@ -37,17 +39,20 @@ inline std::string character_taken(question_kind kind, const std::string &input)
 // The answer to one character of the kind asked, or a null pointer when it is none.
 inline const char *expected_answer(question_kind kind, const std::string &character)
 {
+    // In EUC-KR, a KS X 1001 code converts to one character; ASCII or anything else does not.
+    const char32_t c = code_point(character, kind.utf8 ? "UTF-8" : "EUC-KR");
+    const bool syllable = c >= 0xAC00 && c <= 0xD7A3;
+    const bool ideograph = unicode_data().is_ideograph(c);
     if (!kind.utf8) {
-        if (character.size() != 2)
-            return nullptr;
         const auto lead = static_cast<unsigned char>(character[0]);
         const auto trail = static_cast<unsigned char>(character[1]);
-        return kind.readings ? lookup_readings(lead, trail) : lookup_hanja(lead, trail);
+        if (kind.readings)
+            return ideograph ? lookup_readings(lead, trail) : nullptr;
+        return syllable ? lookup_hanja(lead, trail) : nullptr;
     }
-    const char32_t c = code_point(character, "UTF-8");
-    if (c == 0)
-        return nullptr; // not one character, or NUL, which is none of the kind asked either
-    return kind.readings ? lookup_readings_utf8(c) : lookup_hanja_utf8(c);
+    if (kind.readings)
+        return ideograph ? lookup_readings_utf8(c) : nullptr;
+    return syllable ? lookup_hanja_utf8(c) : nullptr;
 }
 
 inline std::string expected_dialogue(question_kind kind, const std::string &input)

@@ -1,12 +1,13 @@
-# A slip in the data must fail the build with a message that names the fault and where it is: the
-# lead byte of a reading line, or the compatibility ideograph of an entry in the table of them.
-# Compiles the library's source, with FROM replaced by TO in a copy of hanja/FILE, with the build's
-# compiler. A FROM equal to TO checks that the data as it stands compiles. In FROM and TO, <U+XXXX>
-# stands for that character of the Basic Multilingual Plane in UTF-8, which some editors would
-# not keep as it is.
+# A slip in the data must fail the build with a message that names where it stands: the file, the
+# line and the syllable or Hanja at fault. Runs the table generator on a copy of the data in which
+# FROM is replaced by TO in FILE, and expects it to fail with MESSAGE, a regular expression, on the
+# line of FAULT_FILE that holds AT after the change, or with no line when AT is empty. A FROM
+# equal to TO checks that the data as it stands goes through, so that a failure of the others is
+# their slip's. In FROM, TO and AT, <U+XXXX> stands for that character of the Basic Multilingual
+# Plane in UTF-8, which some editors would not keep as it is.
 #
-# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCXX_COMPILER=... -DFILE=readings.h -DFROM=... -DTO=...
-#       -DFAULT=line_fault::... -DAT=lead_byte::... -P slips.cmake
+# cmake -DSOURCE_DIR=... -DWORK_DIR=... -DGENERATOR=... -DFILE=readings.txt -DFROM=... -DTO=...
+#       -DFAULT_FILE=... -DAT=... -DMESSAGE=... -P slips.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -25,27 +26,50 @@ endfunction()
 
 expand_characters("${FROM}" from)
 expand_characters("${TO}" to)
+expand_characters("${AT}" at)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
-file(COPY "${SOURCE_DIR}/hanja" DESTINATION "${WORK_DIR}")
+file(MAKE_DIRECTORY "${WORK_DIR}")
+foreach(data syllables.txt readings.txt compatibility.txt main_readings.txt)
+  file(COPY "${SOURCE_DIR}/hanja/${data}" DESTINATION "${WORK_DIR}")
+endforeach()
 file(READ "${SOURCE_DIR}/hanja/${FILE}" data)
-string(FIND "${data}" "${from}" at)
-if(at EQUAL -1)
+string(FIND "${data}" "${from}" found)
+if(found EQUAL -1)
   message(FATAL_ERROR "${FILE} has no \"${FROM}\" to change")
 endif()
 string(REPLACE "${from}" "${to}" data "${data}")
-file(WRITE "${WORK_DIR}/hanja/${FILE}" "${data}")
+file(WRITE "${WORK_DIR}/${FILE}" "${data}")
 
-execute_process(
-  COMMAND ${CXX_COMPILER} -std=c++20 -fsyntax-only -I "${WORK_DIR}" "${WORK_DIR}/hanja/hanja.cpp"
+execute_process(COMMAND "${GENERATOR}" "${WORK_DIR}" "${WORK_DIR}/tables.cpp"
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
 
 if(from STREQUAL to)
   if(NOT status EQUAL 0)
-    message(FATAL_ERROR "the data as it stands does not compile:\n${out}")
+    message(FATAL_ERROR "the data as it stands does not go through:\n${out}")
   endif()
-elseif(status EQUAL 0)
+  return()
+endif()
+if(status EQUAL 0)
   message(FATAL_ERROR "changing \"${FROM}\" to \"${TO}\" did not fail the build")
-elseif(NOT out MATCHES "${FAULT}[^\n]*${AT}")
-  message(FATAL_ERROR "changing \"${FROM}\" to \"${TO}\": the message does not name ${FAULT} at ${AT}:\n${out}")
+endif()
+
+# Where the fault must be named: the number of the line that holds AT.
+set(where "${WORK_DIR}/${FAULT_FILE}")
+if(NOT at STREQUAL "")
+  file(READ "${WORK_DIR}/${FAULT_FILE}" text)
+  string(FIND "${text}" "${at}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "${FAULT_FILE} has no \"${AT}\" for the fault to be named at")
+  endif()
+  string(SUBSTRING "${text}" 0 ${found} before)
+  string(REGEX MATCHALL "\n" line_ends "${before}")
+  list(LENGTH line_ends number)
+  math(EXPR number "${number} + 1")
+  string(APPEND where ":${number}")
+endif()
+string(REGEX REPLACE "([][+.*()^$?|\\])" "\\\\\\1" where_pattern "${where}")
+if(NOT out MATCHES "(^|\n)${where_pattern}: ${MESSAGE}")
+  message(FATAL_ERROR
+    "changing \"${FROM}\" to \"${TO}\": no \"${where}: ${MESSAGE}\" in what it says:\n${out}")
 endif()

@@ -1,91 +1,47 @@
 // The Unicode side of the table against references that are not ours: what each KS X 1001 code
-// converts to by the C library's iconv, and Unicode's own UnicodeData.txt and Blocks.txt, from
-// Debian's package unicode-data.
+// converts to by the C library's iconv, where Unicode's source data (Unihan's kIRG_KSource) puts
+// it, and Unicode's own UnicodeData.txt.
 
 #include <hanja/hanja.h>
-#include <hanja/reading_table.h>
-#include <hanja/unicode.h>
 
 #include "euc_kr.h"
+#include "unicode_data.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace
 {
-
-const std::string unicode_data_file = "/usr/share/unicode/UnicodeData.txt";
-const std::string blocks_file = "/usr/share/unicode/Blocks.txt";
-
-// What UnicodeData.txt says of the ideographs: the canonical decomposition of every compatibility
-// ideograph that has one, by its code point. Read once, for all the tests.
-std::map<char32_t, char32_t> read_decompositions_file()
-{
-    std::map<char32_t, char32_t> decompositions;
-    std::ifstream data(unicode_data_file);
-    for (std::string line; std::getline(data, line);) {
-        // code;name;category;combining;bidi;decomposition;...
-        std::vector<std::string> fields;
-        for (std::size_t at = 0;;) {
-            const std::size_t end = line.find(';', at);
-            fields.push_back(line.substr(at, end - at));
-            if (end == std::string::npos)
-                break;
-            at = end + 1;
-        }
-        if (fields.size() > 5 && fields[1].starts_with("CJK COMPATIBILITY IDEOGRAPH-") &&
-            !fields[5].empty())
-            decompositions[std::stoul(fields[0], nullptr, 16)] = std::stoul(fields[5], nullptr, 16);
-    }
-    return decompositions;
-}
-
-const std::map<char32_t, char32_t> &read_decompositions()
-{
-    static const std::map<char32_t, char32_t> decompositions = read_decompositions_file();
-    return decompositions;
-}
-
-char32_t unified_form(const std::map<char32_t, char32_t> &decompositions, char32_t c)
-{
-    const auto found = decompositions.find(c);
-    return found != decompositions.end() ? found->second : c;
-}
 
 class UnicodeData : public testing::Test
 {
   protected:
     void SetUp() override
     {
-        for (const std::string &file : {unicode_data_file, blocks_file})
-            if (access(file.c_str(), R_OK) != 0)
-                GTEST_SKIP() << "needs " << file << " from Debian's package unicode-data";
+        if (const std::string missing = missing_unicode_data(); !missing.empty())
+            GTEST_SKIP() << missing;
     }
 };
 
 // Every syllable of KS X 1001 answers in UTF-8 with what iconv makes of its EUC-KR answer, and
 // every other of the 11172 with an empty list: this checks the Unicode character stated for each
-// of the 4888 Hanja, and the syllable stated for each run.
+// of the 4888 Hanja, and the syllable of each slot.
 TEST(Utf8Lookup, AnswersEverySyllableAsIconvConvertsTheEucKrAnswer)
 {
     std::map<char32_t, std::string> expected;
     for (int lead = 0xB0; lead <= 0xC8; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
             const char32_t syllable = code_point(lead, trail);
-            ASSERT_TRUE(unicode::is_hangul_syllable(syllable)) << std::hex << lead << trail;
+            ASSERT_TRUE(syllable >= 0xAC00 && syllable <= 0xD7A3) << std::hex << lead << trail;
             expected[syllable] = convert(lookup_hanja(lead, trail), "UTF-8");
         }
     ASSERT_EQ(expected.size(), 2350U);
-    for (char32_t c = unicode::first_hangul_syllable; c <= unicode::last_hangul_syllable; ++c) {
+    for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
         const char *list = lookup_hanja_utf8(c);
         ASSERT_NE(list, nullptr) << std::hex << static_cast<std::uint32_t>(c);
         const auto in_ks_x_1001 = expected.find(c);
@@ -94,124 +50,160 @@ TEST(Utf8Lookup, AnswersEverySyllableAsIconvConvertsTheEucKrAnswer)
     }
 }
 
-TEST_F(UnicodeData, TheTableOfCompatibilityIdeographsIsUnicodesOwn)
+// The data's table of compatibility ideographs is UnicodeData.txt's, line for line.
+TEST_F(UnicodeData, TheCompatibilityDataIsUnicodesOwn)
 {
-    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
-    ASSERT_EQ(decompositions.size(), 1002U);
-    ASSERT_EQ(std::size(unicode::compatibility_ideographs), decompositions.size());
-    for (char32_t c = 0; c <= 0x10FFFF; ++c)
-        ASSERT_EQ(readings::unified_form(c), unified_form(decompositions, c))
-            << std::hex << static_cast<std::uint32_t>(c);
+    std::ifstream data(HANJA_SOURCE_DIR "/hanja/compatibility.txt");
+    ASSERT_TRUE(data.is_open());
+    std::map<char32_t, char32_t> stated;
+    for (std::string line; std::getline(data, line);)
+        if (!line.empty() && line[0] != '#') {
+            const std::size_t space = line.find(' ');
+            ASSERT_NE(space, std::string::npos) << line;
+            stated[std::stoul(line.substr(0, space), nullptr, 16)] =
+                std::stoul(line.substr(space + 1), nullptr, 16);
+        }
+    EXPECT_EQ(stated.size(), 1002U);
+    EXPECT_EQ(stated, unicode_data().decompositions);
 }
 
-// Every block whose name Blocks.txt gives as CJK Unified Ideographs or CJK Compatibility
-// Ideographs is one of ours. We know blocks of a later version than Debian's file, in code points
-// it gives to no block.
-TEST_F(UnicodeData, TheIdeographBlocksAreUnicodesOwn)
+// Unicode's source data and iconv put every code at the same character but two, D2AB and E7E6,
+// which the data states, and at which they give two forms of one Hanja each.
+TEST_F(UnicodeData, SourceDataAndIconvPartAtTwoCodes)
 {
-    std::ifstream blocks(blocks_file);
-    const std::regex entry("^([0-9A-F]+)\\.\\.([0-9A-F]+); (.*)$");
-    std::vector<unicode::block> listed;
-    std::vector<unicode::block> ideographs;
-    for (std::string line; std::getline(blocks, line);) {
-        std::smatch m;
-        if (!std::regex_match(line, m, entry))
-            continue;
-        const unicode::block b{static_cast<char32_t>(std::stoul(m[1], nullptr, 16)),
-                               static_cast<char32_t>(std::stoul(m[2], nullptr, 16))};
-        listed.push_back(b);
-        if (m[3].str().starts_with("CJK Unified Ideographs") ||
-            m[3].str().starts_with("CJK Compatibility Ideographs"))
-            ideographs.push_back(b);
-    }
-    ASSERT_GT(listed.size(), 300U);
-    const auto same = [](const unicode::block &a, const unicode::block &b) {
-        return a.first == b.first && a.last == b.last;
-    };
-    std::vector<unicode::block> ours(std::begin(unicode::unified_ideograph_blocks),
-                                     std::end(unicode::unified_ideograph_blocks));
-    ours.insert(ours.end(), std::begin(unicode::compatibility_ideograph_blocks),
-                std::end(unicode::compatibility_ideograph_blocks));
-    for (const unicode::block &theirs : ideographs)
-        EXPECT_TRUE(std::ranges::any_of(ours, [&](const auto &b) { return same(b, theirs); }))
-            << std::hex << static_cast<std::uint32_t>(theirs.first);
-    for (const unicode::block &b : ours) {
-        if (std::ranges::any_of(ideographs, [&](const auto &theirs) { return same(b, theirs); }))
-            continue;
-        for (const unicode::block &other : listed)
-            EXPECT_TRUE(b.last < other.first || b.first > other.last)
-                << std::hex << static_cast<std::uint32_t>(b.first) << " overlaps "
-                << static_cast<std::uint32_t>(other.first);
-    }
-}
-
-// The readings of every KS X 1001 Hanja as iconv and UnicodeData.txt make them: the syllables of
-// all the codes whose characters share a unified form, in code order, in EUC-KR.
-std::map<char32_t, std::string> readings_by_unified_form()
-{
-    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
-    std::map<char32_t, std::string> readings;
+    const unicode_reference &unicode = unicode_data();
+    std::map<int, std::pair<char32_t, char32_t>> differ;
+    int compatibility = 0;
     for (int lead = 0xCA; lead <= 0xFD; ++lead)
         for (int trail = 0xA1; trail <= 0xFE; ++trail) {
-            std::string &of_form = readings[unified_form(decompositions, code_point(lead, trail))];
-            const std::string reading = lookup_reading(lead, trail);
-            bool listed = false;
-            for (std::size_t i = 0; i < of_form.size(); i += 2)
-                listed |= of_form.compare(i, 2, reading) == 0;
-            if (!listed)
-                of_form += reading;
+            const int code = lead << 8 | trail;
+            ASSERT_EQ(unicode.ks_source.count(code), 1U) << std::hex << code;
+            const char32_t converted = code_point(lead, trail);
+            const char32_t source = unicode.ks_source.at(code);
+            compatibility += unicode.decompositions.contains(converted) ? 1 : 0;
+            if (converted != source)
+                differ[code] = {converted, source};
         }
-    return readings;
+    EXPECT_EQ(compatibility, 268);
+    const std::map<int, std::pair<char32_t, char32_t>> expected = {
+        {0xD2AB, {0xF92C, 0xFA2E}}, // 郎 U+90CE and 郞 U+90DE
+        {0xE7E6, {0xF9B8, 0xFA2F}}, // 隸 U+96B8 and 隷 U+96B7
+    };
+    EXPECT_EQ(differ, expected);
+    EXPECT_EQ(lookup_readings(0xD2, 0xAB), std::string("\xB3\xB6\xB6\xFB")); // 낭랑
+    EXPECT_EQ(lookup_readings(0xE7, 0xE6), std::string("\xB7\xCA\xBF\xB9")); // 례예
 }
 
-// Reading codes in code order, each code's syllables come in code order when the syllables of
-// its lists do: lookup_reading, checked against lookup_hanja elsewhere, gives them so.
-TEST_F(UnicodeData, EveryPairReadsAsEveryCodeOfItsCharacter)
+// What the readings of a Hanja are made of: for each KS X 1001 code, the character iconv makes
+// of it and the one Unicode's source data gives it, each by its unified form.
+struct code_characters {
+    int position;
+    char32_t converted;
+    char32_t source;
+};
+
+std::vector<code_characters> characters_of_codes()
 {
-    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
-    const std::map<char32_t, std::string> readings = readings_by_unified_form();
+    const unicode_reference &unicode = unicode_data();
+    std::vector<code_characters> codes;
+    for (int lead = 0xCA; lead <= 0xFD; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail)
+            codes.push_back({lead << 8 | trail, unicode.unified_form(code_point(lead, trail)),
+                             unicode.unified_form(unicode.ks_source.at(lead << 8 | trail))});
+    return codes;
+}
+
+// The syllables under which the codes are listed, in code order, each once. lookup_reading is
+// checked against lookup_hanja and against Unihan's readings elsewhere.
+std::string syllables_of(const std::vector<int> &codes)
+{
+    std::string syllables;
+    for (const int code : codes) {
+        const std::string reading = lookup_reading(code >> 8, code & 0xFF);
+        if (syllables.size() < 2 || syllables.compare(syllables.size() - 2, 2, reading) != 0)
+            syllables += reading;
+    }
+    return syllables;
+}
+
+// A Hanja is the codes whose characters in Unicode's source data have one unified form; its
+// readings are their syllables. 262 Hanja hold 268 further codes.
+TEST_F(UnicodeData, EveryPairReadsAsEveryCodeOfItsHanja)
+{
+    std::map<char32_t, std::vector<int>> codes_of_hanja;
+    for (const code_characters &code : characters_of_codes())
+        codes_of_hanja[code.source].push_back(code.position);
     int with_more_readings = 0;
+    std::size_t further_codes = 0;
+    for (const auto &[unified, codes] : codes_of_hanja)
+        if (codes.size() > 1) {
+            ++with_more_readings;
+            further_codes += codes.size() - 1;
+        }
+    EXPECT_EQ(codes_of_hanja.size(), 4620U);
+    EXPECT_EQ(with_more_readings, 262);
+    EXPECT_EQ(further_codes, 268U);
+
+    std::map<int, std::string> expected;
+    for (const auto &[unified, codes] : codes_of_hanja)
+        for (const int code : codes)
+            expected[code] = syllables_of(codes);
     for (int lead = 0; lead < 256; ++lead)
         for (int trail = 0; trail < 256; ++trail) {
             const char *got = lookup_readings(lead, trail);
-            if (lead < 0xCA || lead > 0xFD || trail < 0xA1 || trail > 0xFE) {
+            const auto found = expected.find(lead << 8 | trail);
+            if (found == expected.end()) {
                 ASSERT_EQ(got, nullptr) << std::hex << lead << trail;
                 continue;
             }
             ASSERT_NE(got, nullptr) << std::hex << lead << trail;
-            const std::string &expected =
-                readings.at(unified_form(decompositions, code_point(lead, trail)));
-            ASSERT_EQ(got, expected) << std::hex << lead << trail;
-            with_more_readings += expected.size() > 2 ? 1 : 0;
+            ASSERT_EQ(got, found->second) << std::hex << lead << trail;
         }
-    // The 268 repeats and the codes they repeat.
-    EXPECT_GT(with_more_readings, 268);
 }
 
-// Every Unicode scalar value: null for all but the ideographs, and for those the readings of the
-// KS X 1001 Hanja they are equivalent to, in UTF-8, or none.
-TEST_F(UnicodeData, EveryCharacterReadsAsTheKsX1001HanjaItIsEquivalentTo)
+// Every Unicode scalar value: a null pointer for all but the CJK ideographs that Unicode has
+// assigned, and for those the readings of the KS X 1001 codes whose characters, as iconv or as
+// Unicode's source data gives them, are equivalent to it, in UTF-8.
+TEST_F(UnicodeData, EveryCharacterReadsAsTheCodesThatStandForIt)
 {
-    const std::map<char32_t, char32_t> &decompositions = read_decompositions();
+    const unicode_reference &unicode = unicode_data();
+    std::map<char32_t, std::vector<int>> codes_of_character;
+    for (const code_characters &code : characters_of_codes()) {
+        codes_of_character[code.converted].push_back(code.position);
+        if (code.source != code.converted)
+            codes_of_character[code.source].push_back(code.position);
+    }
     std::map<char32_t, std::string> readings;
-    for (const auto &[unified, euc_kr] : readings_by_unified_form())
-        readings[unified] = convert(euc_kr, "UTF-8");
+    for (const auto &[unified, codes] : codes_of_character)
+        readings[unified] = convert(syllables_of(codes), "UTF-8");
+
+    int ideographs = 0;
     int read = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
         const char *got = lookup_readings_utf8(c);
-        if (!unicode::is_ideograph(c)) {
+        if (!unicode.is_ideograph(c)) {
             ASSERT_EQ(got, nullptr) << std::hex << static_cast<std::uint32_t>(c);
             continue;
         }
+        ++ideographs;
         ASSERT_NE(got, nullptr) << std::hex << static_cast<std::uint32_t>(c);
-        const auto found = readings.find(unified_form(decompositions, c));
+        const auto found = readings.find(unicode.unified_form(c));
         ASSERT_EQ(got, found != readings.end() ? found->second : "")
             << std::hex << static_cast<std::uint32_t>(c);
         read += *got != '\0' ? 1 : 0;
     }
-    // The 4888 characters, the unified forms of the 268 that are not among them themselves, and
-    // the compatibility ideographs of other sources whose unified forms are.
-    EXPECT_GT(read, 4888);
+    EXPECT_EQ(ideographs, 98682); // Unicode 15.1's
+    // The 4888 characters that iconv gives, the two more of Unicode's source data, the unified
+    // forms of 郎 and 隸 that only compatibility ideographs of KS X 1001 stand for, and the
+    // compatibility ideographs of other sets whose unified forms are of KS X 1001.
+    EXPECT_GT(read, 4888 + 2 + 2);
+    // Where the two mappings part: 郞 and 隷 take in the codes that converters give 郎 and 隸.
+    const std::map<char32_t, std::string> where_they_part = {
+        {0x90DE, "낭랑"}, {0xFA2E, "낭랑"}, {0x90CE, "낭"}, {0xF92C, "낭"},
+        {0x96B7, "례예"}, {0xFA2F, "례예"}, {0x96B8, "예"}, {0xF9B8, "예"},
+    };
+    for (const auto &[c, expected] : where_they_part)
+        EXPECT_EQ(lookup_readings_utf8(c), expected) << std::hex << static_cast<std::uint32_t>(c);
     for (const char32_t c : {0x110000U, 0xFFFFFFFFU})
         EXPECT_EQ(lookup_readings_utf8(c), nullptr);
 }
