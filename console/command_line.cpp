@@ -1,33 +1,51 @@
 #include "command_line.h"
 
-#include <cstdio>
+#include <hanja/unicode.h>
+
 #include <string_view>
+
+using namespace hanja;
 
 namespace
 {
 
-// Says in line.error that the option is unknown. Its bytes may be anything: those that are not
-// printable ASCII are written as \xHH, so that none is written to a terminal as it is.
+// Says in line.error that the option is unknown, and where to look. Its bytes may be anything,
+// and a long one is cut, at a character, so that the pointer to --help still fits.
 void unknown_option(command_line &line, std::string_view option)
 {
+    constexpr std::size_t longest_shown = 40;
     line.asked = request::usage_error;
-    int at = std::snprintf(line.error, sizeof line.error, "unknown option ");
-    for (const char c : option) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (at < 0 || static_cast<std::size_t>(at) + 4 >= sizeof line.error)
-            break;
-        char *end = line.error + at;
-        const std::size_t room = sizeof line.error - at;
-        at += byte >= 0x20 && byte < 0x7F ? std::snprintf(end, room, "%c", byte)
-                                          : std::snprintf(end, room, "\\x%02X", byte);
+    add(line.error, "unknown option ");
+    if (option.size() > longest_shown) {
+        std::size_t cut = longest_shown;
+        while (cut > 0 && unicode::is_continuation(static_cast<unsigned char>(option[cut])))
+            --cut;
+        add_printable(line.error, option.substr(0, cut));
+        add(line.error, "...");
+    } else {
+        add_printable(line.error, option);
     }
+    add(line.error, "; see hanja --help");
+}
+
+// The bytes of the character that starts at `at`: as many as its lead byte says when they are
+// one character in UTF-8, else the one byte.
+std::size_t character_length(std::string_view at)
+{
+    const auto length =
+        static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(at[0])));
+    return length <= at.size() && unicode::decode_utf8(at.data(), length) != unicode::no_character
+               ? length
+               : 1;
 }
 
 } // namespace
 
-command_line read_command_line(int argc, char *const argv[])
+command_line read_command_line(int argc, char *argv[])
 {
     command_line line;
+    if (argc < 1)
+        return line; // started with no name at all: the dialogue
     int next = 1;
     for (; next < argc; ++next) {
         const std::string_view argument = argv[next];
@@ -51,13 +69,17 @@ command_line read_command_line(int argc, char *const argv[])
             } else if (argument[i] == 'u') {
                 line.kind.utf8 = true;
             } else {
-                const char option[] = {'-', argument[i]};
-                unknown_option(line, {option, sizeof option});
+                const std::size_t length = character_length(argument.substr(i));
+                char option[5] = {'-'};
+                argument.copy(option + 1, length, i);
+                unknown_option(line, {option, length + 1});
                 return line;
             }
         }
     }
-    line.operands = std::span<char *const>(argv + next, argv + argc);
+    // The answers may take the operands' places: argv is the program's own, to change as it will.
+    line.operands = std::span<const char *>(const_cast<const char **>(argv) + next,
+                                            static_cast<std::size_t>(argc - next));
     if (!line.operands.empty())
         line.asked = request::answers;
     return line;

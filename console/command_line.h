@@ -1,6 +1,7 @@
 #ifndef HANJA_CONSOLE_COMMAND_LINE_H
 #define HANJA_CONSOLE_COMMAND_LINE_H
 
+#include "output.h"
 #include "question.h"
 
 #include <span>
@@ -10,15 +11,14 @@ enum class request { dialogue, answers, help, version, usage_error };
 struct command_line {
     request asked = request::dialogue;
     question_kind kind;
-    std::span<char *const> operands;
-    char error[80] = ""; // for a usage error, what is wrong
+    // The operands, in their places in argv, which the answers to them may take.
+    std::span<const char *> operands;
+    message error; // for a usage error, what is wrong
 };
 
-// hanja [-r] [-u] [character ...], read as getopt(3) reads options: they come first, may be
-// combined (-ru), and "--" ends them. --help and --version stand for themselves.
-command_line read_command_line(int argc, char *const argv[]);
-
-inline constexpr const char usage[] = "usage: hanja [-ru] [character ...]\n";
+// hanja [-ru] [character ...], read as getopt(3) reads options: they come first, may be combined
+// (-ru), and "--" ends them. --help and --version stand for themselves.
+command_line read_command_line(int argc, char *argv[]);
 
 inline constexpr const char help[] =
     "usage: hanja [-ru] [character ...]\n"
@@ -28,5 +28,7 @@ inline constexpr const char help[] =
     "  -u  read and write UTF-8 rather than EUC-KR\n"
     "      --help     show this and exit\n"
     "      --version  show the version and exit\n";
+
+inline constexpr const char version[] = "hanja " HANJA_VERSION "\n";
 
 #endif

@@ -1,11 +1,12 @@
 #include "dialogue.h"
 
-#include "output.h"
-
 #include <hanja/unicode.h>
 
 #include <cerrno>
 #include <string_view>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
 
 using namespace hanja;
 
@@ -14,7 +15,7 @@ namespace
 
 // "KS 완성형 한글 = " asks for a Hangul syllable, "KS 완성형 한자 = " for a Hanja, in the
 // completed-form encoding: in EUC-KR, or in UTF-8 for -u.
-constexpr char prompts[2][2][24] = {
+constexpr std::string_view prompts[2][2] = {
     {"KS \xBF\xCF\xBC\xBA\xC7\xFC \xC7\xD1\xB1\xDB = ", "KS 완성형 한글 = "},
     {"KS \xBF\xCF\xBC\xBA\xC7\xFC \xC7\xD1\xC0\xDA = ", "KS 완성형 한자 = "},
 };
@@ -36,49 +37,87 @@ std::size_t read_bytes(std::FILE *in, char *bytes, std::size_t count, int &read_
     return got;
 }
 
+// At a terminal in canonical mode, reads what is left of the line that the answer's character
+// came from, up to and including its end, and nothing of the lines typed after it. The terminal
+// hands over one line a read at most, and tells how many bytes of whole lines it holds, so that
+// a line ended by the end-of-file key, with no line end in it, is not waited past.
+void drop_rest_of_line(std::FILE *in, char last, int &read_error)
+{
+    const int fd = fileno(in);
+    termios mode{};
+    if (fd < 0 || tcgetattr(fd, &mode) != 0 || (mode.c_lflag & ICANON) == 0)
+        return;
+    const auto is_line_end = [&mode](char c) {
+        const auto key = static_cast<cc_t>(c);
+        return c == '\n' ||
+               (key != _POSIX_VDISABLE && (key == mode.c_cc[VEOL] || key == mode.c_cc[VEOL2]));
+    };
+    for (char rest[256]; !is_line_end(last);) {
+        int waiting = 0;
+        if (ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0)
+            return;
+        const ssize_t got = read(fd, rest, sizeof rest);
+        if (got <= 0) {
+            if (got < 0 && errno != EINTR)
+                read_error = errno;
+            if (got == 0 || errno != EINTR)
+                return;
+            continue;
+        }
+        last = rest[got - 1];
+    }
+}
+
 } // namespace
 
 // Each write is flushed at once, console or not: the prompt has to be out before input is awaited
 // by whoever drives us, and a write error only shows when the bytes leave the buffer.
-dialogue_outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
+outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
 {
     // Unbuffered, the stream reads only the bytes asked for, so that the rest of the input is left
-    // for whoever reads it next: the next command of a script, or the terminal's line.
+    // for whoever reads it next: the next command of a script.
     (void)std::setvbuf(in, nullptr, _IONBF, 0); // cannot fail before the stream is used
     output out{out_stream};
-    int read_error = 0;
+    outcome result;
 
-    write_string(out, prompts[kind.readings][kind.utf8]);
+    write(out, prompts[kind.readings][kind.utf8]);
     flush(out);
 
     char character[4];
-    std::size_t taken = 0;
+    std::size_t taken = 0; // the bytes of the character
+    std::size_t read = 0;  // and the byte that cut it short, if one did
     if (!kind.utf8) {
         // At the end of input a missing byte counts as 0xFF, which is never in a KS X 1001 code.
         character[0] = character[1] = '\xFF';
-        read_bytes(in, character, 2, read_error);
+        read = read_bytes(in, character, 2, result.read_error);
         taken = 2;
         write_pair_echo(out, static_cast<unsigned char>(character[0]),
                         static_cast<unsigned char>(character[1]));
     } else {
         // The lead byte tells how many bytes to take; a byte that continues no sequence ends the
         // character early, and is taken but not echoed.
-        if (read_bytes(in, character, 1, read_error) == 1) {
+        if (read_bytes(in, character, 1, result.read_error) == 1) {
+            read = 1;
             const int length = unicode::sequence_length(static_cast<unsigned char>(character[0]));
-            for (taken = 1; static_cast<int>(taken) < length; ++taken)
-                if (read_bytes(in, &character[taken], 1, read_error) == 0 ||
-                    !unicode::is_continuation(static_cast<unsigned char>(character[taken])))
+            for (taken = 1; static_cast<int>(taken) < length; ++taken) {
+                if (read_bytes(in, &character[taken], 1, result.read_error) == 0)
                     break;
+                ++read;
+                if (!unicode::is_continuation(static_cast<unsigned char>(character[taken])))
+                    break;
+            }
         }
         write(out, {character, taken});
-        write_string(out, " : ");
+        write(out, " : ");
     }
     flush(out);
+    if (read > 0 && result.read_error == 0)
+        drop_rest_of_line(in, character[read - 1], result.read_error);
 
     if (const char *answer = answer_to(kind, {character, taken})) {
-        write_string(out, answer);
-        write_string(out, "\n");
+        write(out, answer);
+        write(out, "\n");
     }
-    const int status = close(out);
-    return {read_error != 0 ? exit_failure : status, read_error};
+    result.write_error = close(out);
+    return result;
 }

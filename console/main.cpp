@@ -6,29 +6,48 @@
 #include <cstdio>
 #include <cstring>
 
+namespace
+{
+
+// Says on standard error why a run failed, and gives its exit status.
+int report(const outcome &o)
+{
+    if (o.read_error != 0) {
+        message m;
+        add(m, "standard input: ");
+        add(m, std::strerror(o.read_error));
+        tell(stderr, m);
+    }
+    if (o.write_error != 0) {
+        message m;
+        add(m, "write error: ");
+        add(m, std::strerror(o.write_error));
+        tell(stderr, m);
+    }
+    return status_of(o);
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    const command_line line = read_command_line(argc, argv);
+    command_line line = read_command_line(argc, argv);
     switch (line.asked) {
     case request::usage_error:
-        (void)std::fprintf(stderr, "hanja: %s\n%s", line.error, usage);
+        tell(stderr, line.error);
         return exit_usage;
     case request::help:
     case request::version: {
         output out{stdout};
-        write_string(out, line.asked == request::help ? help : "hanja " HANJA_VERSION "\n");
-        return close(out);
+        write(out, line.asked == request::help ? help : version);
+        return report({.write_error = close(out)});
     }
     case request::answers:
-        if (!check_operands(stderr, line.kind, line.operands))
+        if (!look_up_operands(stderr, line.kind, line.operands))
             return exit_usage;
-        return answer_operands(stdout, line.kind, line.operands);
+        return report(write_answers(stdout, line.operands));
     case request::dialogue:
         break;
     }
-    const dialogue_outcome outcome = query_dialogue(stdin, stdout, line.kind);
-    if (outcome.read_error != 0)
-        (void)std::fprintf(stderr, "hanja: standard input: %s\n",
-                           std::strerror(outcome.read_error));
-    return outcome.status;
+    return report(query_dialogue(stdin, stdout, line.kind));
 }

@@ -1,29 +1,54 @@
 #include "operands.h"
 
-#include "output.h"
+#include <hanja/tables.h>
 
-bool check_operands(std::FILE *err, question_kind kind, std::span<char *const> operands)
+#include <cstring>
+#include <string_view>
+
+bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *> operands)
 {
-    bool all_good = true;
+    bool all_answered = true;
     for (std::size_t i = 0; i < operands.size(); ++i) {
-        if (answer_to(kind, operands[i]) != nullptr)
+        const std::string_view operand = operands[i];
+        if (const char *answer = answer_to(kind, operand)) {
+            operands[i] = answer;
             continue;
-        all_good = false;
-        // What fails to reach standard error cannot be reported anywhere else.
-        (void)std::fprintf(err, "hanja: operand %zu is not one %s:", i + 1, character_asked(kind));
-        for (const char *byte = operands[i]; *byte != '\0'; ++byte)
-            (void)std::fprintf(err, " %02X", static_cast<unsigned char>(*byte));
-        (void)std::fputs(*operands[i] == '\0' ? " it is empty\n" : "\n", err);
+        }
+        all_answered = false;
+        message m;
+        char place[40];
+        (void)std::snprintf(place, sizeof place, "operand %zu is not one ", i + 1);
+        add(m, place);
+        add(m, character_asked(kind));
+        add(m, operand.empty() ? ": it is empty" : ":");
+        add_hex(m, operand);
+        // At a UTF-8 terminal, the likeliest slip of all.
+        if (!kind.utf8 && answer_to({.readings = kind.readings, .utf8 = true}, operand) != nullptr)
+            add(m, " (one in UTF-8, which -u reads)");
+        tell(err, m);
     }
-    return all_good;
+    return all_answered;
 }
 
-int answer_operands(std::FILE *out_stream, question_kind kind, std::span<char *const> operands)
+outcome write_answers(std::FILE *out_stream, std::span<const char *const> answers)
 {
+    // The answers are gathered, each with its line end, into a buffer of our own, which goes out
+    // whenever the next answer would not fit: the stream's own writes cost more, one by one,
+    // than looking an answer up.
     output out{out_stream};
-    for (const char *operand : operands) {
-        write_string(out, answer_to(kind, operand));
-        write_string(out, "\n");
+    char lines[4096];
+    static_assert(sizeof lines > hanja::tables::longest_string);
+    std::size_t used = 0;
+    for (const char *answer : answers) {
+        const std::size_t length = std::strlen(answer);
+        if (used + length + 1 > sizeof lines) {
+            write(out, {lines, used});
+            used = 0;
+        }
+        std::memcpy(lines + used, answer, length);
+        lines[used + length] = '\n';
+        used += length + 1;
     }
-    return close(out);
+    write(out, {lines, used});
+    return {.write_error = close(out)};
 }

@@ -1,18 +1,20 @@
 #ifndef HANJA_CONSOLE_OPERANDS_H
 #define HANJA_CONSOLE_OPERANDS_H
 
+#include "output.h"
 #include "question.h"
 
 #include <cstdio>
 #include <span>
 
-// Whether every operand is exactly one character of the kind asked. Each one that is not is named
-// on err, by its place and its bytes in hexadecimal: they may be anything, and are not written
-// to a terminal as they are.
-bool check_operands(std::FILE *err, question_kind kind, std::span<char *const> operands);
+// Looks up every operand, each of which must be exactly one character of the kind asked, and puts
+// its answer in its place: the answers are looked up once, and nothing is allocated for them.
+// Each operand that is not of the kind asked is named on err, by its place and its bytes in
+// hexadecimal, which may be anything and are not written to a terminal as they are. Gives whether
+// every operand was answered.
+bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *> operands);
 
-// The answer to each operand, one line each, in order, on out, which is closed at the end. Gives
-// exit_success, or exit_failure when anything failed to get out.
-int answer_operands(std::FILE *out, question_kind kind, std::span<char *const> operands);
+// The answers, one line each, in order, on out, which is closed at the end.
+outcome write_answers(std::FILE *out, std::span<const char *const> answers);
 
 #endif

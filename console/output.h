@@ -1,6 +1,7 @@
 #ifndef HANJA_CONSOLE_OUTPUT_H
 #define HANJA_CONSOLE_OUTPUT_H
 
+#include <cstddef>
 #include <cstdio>
 #include <string_view>
 
@@ -9,16 +10,26 @@ inline constexpr int exit_success = 0;
 inline constexpr int exit_usage = 2;
 inline constexpr int exit_failure = 255; // a write or a read failed
 
+// How a run went: the errno of the first read and of the first write that failed, 0 for none.
+struct outcome {
+    int read_error = 0;
+    int write_error = 0;
+};
+
+constexpr int status_of(const outcome &o)
+{
+    return o.read_error != 0 || o.write_error != 0 ? exit_failure : exit_success;
+}
+
 // A stream the tool writes its answers to. Once a write or a flush has failed, nothing more is
 // written to it, so that what got out is always the start of the right bytes and never a run
 // with a hole in it, which a reader could not tell from a right answer.
 struct output {
     std::FILE *stream;
-    bool failed = false;
+    int error = 0; // of the write that failed
 };
 
 void write(output &out, std::string_view bytes);
-void write_string(output &out, const char *string);
 
 // The echo of a two-byte question, in the tool's format.
 void write_pair_echo(output &out, unsigned char first, unsigned char second);
@@ -26,8 +37,29 @@ void write_pair_echo(output &out, unsigned char first, unsigned char second);
 // Pushes out what is buffered: the reader may be waiting for it.
 void flush(output &out);
 
-// Closes the stream, which flushes it; some file systems report a failed write only here.
-// Gives exit_success, or exit_failure when anything failed to get out.
+// Closes the stream, which flushes it; some file systems report a failed write only here. Gives
+// the errno of the first write that failed, or 0.
 int close(output &out);
+
+// A message for standard error: one line, built up whole and written in one call, so that the
+// lines of programs that share a log never tear each other. What does not fit is cut off, and
+// the cut is marked.
+struct message {
+    char text[320] = "hanja: ";
+    std::size_t length = sizeof "hanja: " - 1;
+    bool cut = false;
+};
+
+void add(message &m, std::string_view words);
+
+// Bytes that may be anything, as " B0 A1".
+void add_hex(message &m, std::string_view bytes);
+
+// Bytes that may be anything, such as those of a command line: printable ASCII and whole UTF-8
+// characters as they are, every other byte as \xHH, so that none is written to a terminal that
+// would act on it.
+void add_printable(message &m, std::string_view bytes);
+
+void tell(std::FILE *err, message &m);
 
 #endif

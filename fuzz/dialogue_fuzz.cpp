@@ -11,9 +11,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    // The oracle decides with Unicode's own data what is a syllable or a Hanja.
+    if (const std::string missing = missing_unicode_data(); !missing.empty()) {
+        (void)std::fprintf(stderr, "dialogue_fuzz %s\n", missing.c_str());
+        std::abort();
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

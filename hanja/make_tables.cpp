@@ -690,9 +690,10 @@ std::uint16_t add_string(string_pool &pool, const char *string, std::size_t leng
     for (int i = 0; i < pool.count; ++i)
         if (std::memcmp(pool.bytes + pool.starts[i], string, length + 1) == 0)
             return static_cast<std::uint16_t>(pool.starts[i]);
-    if (pool.size + static_cast<int>(length) + 1 > static_cast<int>(sizeof pool.bytes) ||
+    if (length > tables::longest_string ||
+        pool.size + static_cast<int>(length) + 1 > static_cast<int>(sizeof pool.bytes) ||
         pool.count == static_cast<int>(sizeof pool.starts / sizeof pool.starts[0])) {
-        (void)std::fprintf(stderr, "make_tables: the strings pass their offsets\n");
+        (void)std::fprintf(stderr, "make_tables: a string or all of them are too long\n");
         std::exit(EXIT_FAILURE);
     }
     const int at = pool.size;

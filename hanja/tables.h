@@ -59,6 +59,9 @@ inline std::uint16_t entry(const unsigned char *table, std::size_t i)
     return static_cast<std::uint16_t>(table[2 * i] | table[2 * i + 1] << 8);
 }
 
+// No string of the tables is longer than this, in bytes, for those who copy one.
+inline constexpr std::size_t longest_string = 255;
+
 // The entry of a character that is no ideograph, in a table by code point.
 inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
 

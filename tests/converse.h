@@ -55,23 +55,23 @@ inline run_result converse(const std::string &input, question_kind kind = {})
     memory_output out;
     if (in == nullptr)
         std::abort();
-    const dialogue_outcome outcome = query_dialogue(in, out.stream, kind);
+    const outcome result = query_dialogue(in, out.stream, kind);
     if (std::fclose(in) != 0)
         std::abort();
-    return {out.written(), outcome.status, outcome.read_error};
+    return {out.written(), status_of(result), result.read_error};
 }
 
-// Checks the operands and, when they are all good, answers them, as the program does.
+// Looks the operands up and, when they are all good, writes the answers, as the program does.
 inline run_result answer_all(const std::vector<std::string> &operands, question_kind kind = {})
 {
-    std::vector<std::string> strings = operands;
-    std::vector<char *> pointers(strings.size());
-    std::ranges::transform(strings, pointers.begin(), [](std::string &s) { return s.data(); });
+    std::vector<const char *> places(operands.size());
+    std::ranges::transform(operands, places.begin(),
+                           [](const std::string &s) { return s.c_str(); });
     memory_output out;
     memory_output err;
     run_result result{};
-    if (check_operands(err.stream, kind, pointers)) {
-        result.status = answer_operands(out.stream, kind, pointers);
+    if (look_up_operands(err.stream, kind, places)) {
+        result.status = status_of(write_answers(out.stream, places));
     } else {
         result.status = exit_usage;
         (void)std::fclose(out.stream);

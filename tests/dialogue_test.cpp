@@ -9,6 +9,7 @@
 
 #include <hanja/hanja.h>
 
+#include <command_line.h>
 #include <output.h>
 
 #include <gtest/gtest.h>
@@ -216,9 +217,10 @@ TEST_P(DialogueToFailingWrite, WritesNothingAfterItAndFailsWith255)
             std::FILE *out = open_faulty(file, "w");
             ASSERT_NE(in, nullptr);
             ASSERT_NE(out, nullptr);
-            const dialogue_outcome outcome = query_dialogue(in, out, c.kind);
+            const outcome result = query_dialogue(in, out, c.kind);
             (void)std::fclose(in);
-            EXPECT_EQ(outcome.status, exit_failure) << c.what << ", write " << failing;
+            EXPECT_EQ(status_of(result), exit_failure) << c.what << ", write " << failing;
+            EXPECT_EQ(result.write_error, error) << c.what << ", write " << failing;
             EXPECT_EQ(file.writes, failing) << c.what << ": written to after write " << failing;
             EXPECT_EQ(right.compare(0, file.written.size(), file.written), 0)
                 << c.what << ", write " << failing;
@@ -241,7 +243,7 @@ TEST_P(DialogueToFullDevice, FailsWith255)
     std::FILE *out = std::fopen("/dev/full", "w");
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(query_dialogue(in, out, GetParam().kind).status, exit_failure);
+    EXPECT_EQ(query_dialogue(in, out, GetParam().kind).write_error, ENOSPC);
     (void)std::fclose(in);
 }
 
@@ -265,7 +267,7 @@ TEST_P(DialogueToFailingClose, KeepsWhatWasWrittenAndFailsWith255)
     std::FILE *out = open_faulty(file, "w");
     ASSERT_NE(in, nullptr);
     ASSERT_NE(out, nullptr);
-    EXPECT_EQ(query_dialogue(in, out, c.kind).status, exit_failure) << c.what;
+    EXPECT_EQ(query_dialogue(in, out, c.kind).write_error, EIO) << c.what;
     EXPECT_TRUE(file.closed) << c.what;
     EXPECT_EQ(file.written, expected.output) << c.what;
     (void)std::fclose(in);
@@ -298,11 +300,11 @@ TEST_P(DialogueFromFailingRead, CountsTheRestAsMissingAndFails)
     std::FILE *in = open_faulty(file, "r");
     memory_output out;
     ASSERT_NE(in, nullptr);
-    const dialogue_outcome outcome = query_dialogue(in, out.stream, c.kind);
+    const outcome result = query_dialogue(in, out.stream, c.kind);
     (void)std::fclose(in);
     EXPECT_EQ(out.written(), prompt_of(c.kind) + c.output_after_prompt) << c.what;
-    EXPECT_EQ(outcome.status, c.status) << c.what;
-    EXPECT_EQ(outcome.read_error, c.status == 0 ? 0 : c.error) << c.what;
+    EXPECT_EQ(status_of(result), c.status) << c.what;
+    EXPECT_EQ(result.read_error, c.status == 0 ? 0 : c.error) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -389,6 +391,18 @@ INSTANTIATE_TEST_SUITE_P(
                       {utf8_ga + "\n"},
                       "",
                       "hanja: operand 1 is not one Hangul syllable in UTF-8: EA B0 80 0A\n"},
+        operands_case{"UTF-8 without -u",
+                      {},
+                      {utf8_ga},
+                      "",
+                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: EA B0 80 "
+                      "(one in UTF-8, which -u reads)\n"},
+        operands_case{"r UTF-8 without -u, even an ideograph KS X 1001 lacks",
+                      hanja_in_euc_kr,
+                      {"㐀"},
+                      "",
+                      "hanja: operand 1 is not one KS X 1001 Hanja in EUC-KR: E3 90 80 (one in "
+                      "UTF-8, which -u reads)\n"},
         operands_case{"ru a syllable",
                       hanja_in_utf8,
                       {utf8_ga},
@@ -396,15 +410,21 @@ INSTANTIATE_TEST_SUITE_P(
                       "hanja: operand 1 is not one CJK ideograph in UTF-8: EA B0 80\n"}),
     case_name{});
 
+// A program started with no arguments at all, not even its name, asks its question.
+TEST(CommandLine, OfNoArgumentsAtAllIsTheDialogue)
+{
+    char *no_arguments[] = {nullptr};
+    EXPECT_EQ(read_command_line(0, no_arguments).asked, request::dialogue);
+}
+
 // Many answers, through a small buffer so that they take many writes: a write that fails, once,
 // leaves the start of the answers and stops them.
+const std::vector<const char *> many_answers(1000, lookup_hanja(0xB0, 0xA1));
+
 TEST(OperandsToFailingWrite, WriteNothingAfterItAndFailWith255)
 {
-    std::vector<std::string> strings(40, ga);
-    std::vector<char *> operands(strings.size());
-    std::ranges::transform(strings, operands.begin(), [](std::string &s) { return s.data(); });
     std::string right;
-    for (std::size_t i = 0; i < operands.size(); ++i)
+    for (std::size_t i = 0; i < many_answers.size(); ++i)
         right += ga_answer;
 
     int writes = 0;
@@ -414,15 +434,15 @@ TEST(OperandsToFailingWrite, WriteNothingAfterItAndFailWith255)
         ASSERT_NE(out, nullptr);
         char buffer[100];
         ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
-        const int status = answer_operands(out, {}, operands);
+        const outcome result = write_answers(out, many_answers);
         if (failing == 0) {
-            ASSERT_EQ(status, exit_success);
+            ASSERT_EQ(status_of(result), exit_success);
             ASSERT_EQ(file.written, right);
             writes = file.writes;
             ASSERT_GT(writes, 10);
             continue;
         }
-        EXPECT_EQ(status, exit_failure) << "write " << failing;
+        EXPECT_EQ(result.write_error, EIO) << "write " << failing;
         EXPECT_EQ(file.writes, failing) << "written to after write " << failing;
         EXPECT_EQ(right.compare(0, file.written.size(), file.written), 0) << "write " << failing;
     }
@@ -431,15 +451,12 @@ TEST(OperandsToFailingWrite, WriteNothingAfterItAndFailWith255)
 // Even where the stream's fwrite counts every byte as taken, the failure shows in the status.
 TEST(OperandsToFailingWrite, FailWith255WhenTheStreamReportsMinusOne)
 {
-    std::vector<std::string> strings(40, ga);
-    std::vector<char *> operands(strings.size());
-    std::ranges::transform(strings, operands.begin(), [](std::string &s) { return s.data(); });
     faulty_file file{.fail_write = 3, .failed_write_result = -1};
     std::FILE *out = open_faulty(file, "w");
     ASSERT_NE(out, nullptr);
     char buffer[100];
     ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
-    EXPECT_EQ(answer_operands(out, {}, operands), exit_failure);
+    EXPECT_EQ(status_of(write_answers(out, many_answers)), exit_failure);
 }
 
 } // namespace

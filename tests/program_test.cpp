@@ -141,6 +141,7 @@ TEST_P(Program, AnswersOnStandardOutputAndExitsZero)
 INSTANTIATE_TEST_SUITE_P(Inputs, Program, testing::ValuesIn(dialogue_cases), case_name{});
 
 const std::string usage = "usage: hanja [-ru] [character ...]\n";
+const std::string see_help = "; see hanja --help\n";
 
 struct command_line_case {
     const char *what;
@@ -198,18 +199,45 @@ INSTANTIATE_TEST_SUITE_P(
                           "",
                           "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: 2D\n",
                           2},
-        command_line_case{"unknown option", {"-x"}, "", "hanja: unknown option -x\n" + usage, 2},
+        command_line_case{"unknown option", {"-x"}, "", "hanja: unknown option -x" + see_help, 2},
         command_line_case{"unknown option among known ones",
                           {"-rxu", ga},
                           "",
-                          "hanja: unknown option -x\n" + usage,
+                          "hanja: unknown option -x" + see_help,
                           2},
         command_line_case{
-            "unknown long option", {"--utf8"}, "", "hanja: unknown option --utf8\n" + usage, 2},
+            "unknown long option", {"--utf8"}, "", "hanja: unknown option --utf8" + see_help, 2},
         command_line_case{"unknown option of bytes a terminal would act on",
                           {"--\x1B[31m\xB0"},
                           "",
-                          "hanja: unknown option --\\x1B[31m\\xB0\n" + usage,
+                          "hanja: unknown option --\\x1B[31m\\xB0" + see_help,
+                          2},
+        command_line_case{"unknown option of a character of many bytes",
+                          {"-r가"},
+                          "",
+                          "hanja: unknown option -가" + see_help,
+                          2},
+        command_line_case{"unknown option too long to show whole",
+                          {"--" + std::string(37, 'x') + "가가"},
+                          "",
+                          "hanja: unknown option --" + std::string(37, 'x') + "..." + see_help,
+                          2},
+        command_line_case{"operand in UTF-8 without -u",
+                          {utf8_ga},
+                          "",
+                          "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: EA B0 "
+                          "80 (one in UTF-8, which -u reads)\n",
+                          2},
+        command_line_case{"Hanja in UTF-8 without -u",
+                          {"-r", utf8_rak},
+                          "",
+                          "hanja: operand 1 is not one KS X 1001 Hanja in EUC-KR: E6 A8 82 (one in "
+                          "UTF-8, which -u reads)\n",
+                          2},
+        command_line_case{"ideograph unassigned in Unicode",
+                          {"-ru", "\xEF\xA9\xAE"},
+                          "",
+                          "hanja: operand 1 is not one CJK ideograph in UTF-8: EF A9 AE\n",
                           2},
         command_line_case{"version", {"--version"}, "hanja " HANJA_VERSION "\n", "", 0}),
     case_name{});
@@ -234,13 +262,16 @@ class ProgramFailingOutput : public testing::TestWithParam<failing_output_case>
 {
 };
 
-// Nothing the user asked for got out: the shell has to hear it, and standard error stays quiet.
-TEST_P(ProgramFailingOutput, ExitsWithStatus255)
+// Nothing the user asked for got out: the shell has to hear it, and standard error says why.
+TEST_P(ProgramFailingOutput, ExitsWithStatus255AndSaysWhy)
 {
     const failing_output_case &c = GetParam();
     const program_result result = run(c.input, c.out, c.args);
     EXPECT_EQ(result.status, 255) << c.what;
-    EXPECT_EQ(result.errors, "") << c.what;
+    EXPECT_EQ(result.errors, c.out == standard_output::full_device
+                                 ? "hanja: write error: No space left on device\n"
+                                 : "hanja: write error: Bad file descriptor\n")
+        << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -347,6 +378,49 @@ TEST_P(ProgramLeavesTheRest, InAFile)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, ProgramLeavesTheRest, testing::ValuesIn(leftover_cases),
                          case_name{});
+
+// Every message is one line, written in one call: many runs that share a log, each with a long
+// message, leave each message whole on a line of its own.
+TEST(Program, WritesEachMessageInOneWrite)
+{
+    std::FILE *log = std::tmpfile();
+    ASSERT_NE(log, nullptr);
+    const int log_fd = fcntl(fileno(log), F_DUPFD_CLOEXEC, 3);
+    ASSERT_GE(log_fd, 0);
+    ASSERT_EQ(fcntl(log_fd, F_SETFL, O_APPEND | O_WRONLY), 0);
+    const std::string operand(200, 'x');
+    std::vector<std::string> args = {HANJA_PROGRAM, "-ru", operand};
+    const std::vector<char *> argv = null_terminated(args);
+
+    constexpr int runs = 50;
+    std::vector<pid_t> children;
+    for (int i = 0; i < runs; ++i) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, log_fd, 2);
+        pid_t child = -1;
+        EXPECT_EQ(posix_spawn(&child, HANJA_PROGRAM, &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        children.push_back(child);
+    }
+    for (const pid_t child : children)
+        EXPECT_EQ(exit_status(child), 2);
+    close(log_fd);
+
+    ASSERT_EQ(lseek(fileno(log), 0, SEEK_SET), 0);
+    const std::string written = read_until(fileno(log)).bytes;
+    (void)std::fclose(log);
+    // The message is cut, and says so; every run's is the same.
+    const std::string start = "hanja: operand 1 is not one CJK ideograph in UTF-8: 78 78";
+    const std::size_t first_end = written.find('\n') + 1;
+    const std::string first = written.substr(0, first_end);
+    ASSERT_EQ(first.substr(0, start.size()), start);
+    ASSERT_EQ(first.substr(first.size() - 4), "...\n");
+    std::string all_runs;
+    for (int i = 0; i < runs; ++i)
+        all_runs += first;
+    EXPECT_EQ(written, all_runs);
+}
 
 // Standard input that cannot be read is no question: the program says so and fails.
 TEST(Program, FailsWhenStandardInputCannotBeRead)

@@ -1,28 +1,45 @@
 // The program at a console: run in a pseudo-terminal of its own, its prompt has to be on the
-// screen before anything is typed, and what is typed after it has to get its answer. At a UTF-8
-// terminal, luit(1) translates both ways.
+// screen before anything is typed, what is typed after it has to get its answer, and the rest of
+// the typed line has to go with it, but not the lines typed after. At a UTF-8 terminal, luit(1)
+// translates both ways.
 
+#include "case_name.h"
 #include "cases.h"
 #include "child_process.h"
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <poll.h>
 #include <pty.h>
 #include <sstream>
 #include <string>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
 namespace
 {
 
+std::string find_in_path(const std::string &name)
+{
+    const char *path = std::getenv("PATH");
+    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
+    for (std::string file; std::getline(dirs, file, ':');) {
+        file += "/";
+        file += name;
+        if (access(file.c_str(), X_OK) == 0)
+            return file;
+    }
+    return {};
+}
+
 struct terminal_session {
     pid_t pid = -1;
     // Our side of the pseudo-terminal: what is typed goes in, the screen comes out.
     int terminal = -1;
+    std::string screen;
 };
 
 // Starts argv[0] by its path at a terminal of its own, with only the given environment.
@@ -40,13 +57,14 @@ terminal_session start_at_terminal(std::vector<std::string> argv, std::vector<st
     return session;
 }
 
-// What the terminal shows, read until at least count bytes have come or the program has gone
-// (count 0 reads to the end).
-std::string screen(const terminal_session &session, std::size_t count = 0)
+// Reads the screen until it shows at least count bytes, or, with count 0, until every program at
+// the terminal has closed it.
+void watch(terminal_session &session, std::size_t count)
 {
-    const read_result shown = read_until(session.terminal, count);
-    EXPECT_FALSE(shown.timed_out) << "no output within 10 s; seen " << shown.bytes.size();
-    return shown.bytes;
+    const read_result shown = read_until(
+        session.terminal, count > session.screen.size() ? count - session.screen.size() : 0);
+    session.screen += shown.bytes;
+    EXPECT_FALSE(shown.timed_out) << "no more output within 10 s; seen " << session.screen;
 }
 
 void type(const terminal_session &session, const std::string &keys)
@@ -54,87 +72,114 @@ void type(const terminal_session &session, const std::string &keys)
     ASSERT_EQ(write(session.terminal, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
 }
 
+// Waits for the program to end, 10 s at most, and reaps it, before the terminal is closed: a
+// terminal that closes first hangs up on whatever still runs at it. What has not ended in time is
+// killed, and its status is then -1.
 int finish(terminal_session &session)
 {
-    close(session.terminal);
-    return exit_status(session.pid);
-}
-
-// What is typed, and what the screen shows after the prompt: the terminal echoes the typed line,
-// then the answer comes, every line end sent out as CR LF.
-const std::string typed_ga = ga + "\n";
-
-std::string screen_after_prompt()
-{
-    return ga + "\r\n" + echo(ga) + ga_answer.substr(0, ga_answer.size() - 1) + "\r\n";
-}
-
-TEST(Terminal, ShowsThePromptBeforeInputThenAnswersWhatIsTyped)
-{
-    terminal_session session = start_at_terminal({HANJA_PROGRAM}, {});
-    EXPECT_EQ(screen(session, prompt.size()), prompt);
-    type(session, typed_ga);
-    EXPECT_EQ(screen(session), screen_after_prompt());
-    EXPECT_EQ(finish(session), 0);
-}
-
-std::string find_in_path(const std::string &name)
-{
-    const char *path = std::getenv("PATH");
-    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string file; std::getline(dirs, file, ':');) {
-        file += "/";
-        file += name;
-        if (access(file.c_str(), X_OK) == 0)
-            return file;
+    const auto ended = static_cast<int>(syscall(SYS_pidfd_open, session.pid, 0));
+    EXPECT_GE(ended, 0) << "pidfd_open";
+    pollfd wait_for{ended, POLLIN, 0};
+    int polled = 0;
+    while ((polled = poll(&wait_for, 1, 10000)) < 0 && errno == EINTR) {
     }
-    return {};
+    if (polled != 1)
+        kill(session.pid, SIGKILL);
+    close(ended);
+    const int status = exit_status(session.pid);
+    close(session.terminal);
+    return polled == 1 ? status : -1;
 }
 
-// What the screen of a UTF-8 terminal shows after the prompt, 가 typed.
-std::string utf8_screen_after_prompt()
+// What is typed at a step, and what the screen shows after it: the terminal echoes what is typed,
+// every line end sent out as CR LF, and the programs write after it.
+struct step {
+    std::string typed;
+    std::string shown;
+};
+
+struct terminal_case {
+    const char *what;
+    std::vector<std::string> command; // "luit" for luit(1), HANJA_PROGRAM for ours
+    std::vector<std::string> environment;
+    std::vector<step> steps;
+};
+
+// A line of the screen: the answer line the program writes, its line end as the terminal sends it.
+std::string screen_line(const std::string &line_with_end)
 {
-    return utf8_ga + "\r\n" + echo(utf8_ga) + utf8_ga_answer.substr(0, utf8_ga_answer.size() - 1) +
-           "\r\n";
+    return line_with_end.substr(0, line_with_end.size() - 1) + "\r\n";
 }
 
-TEST(Terminal, UnderLuitAUtf8TerminalShowsPromptAndAnswerInUtf8)
+// The program, then cat(1), at one terminal: cat shows what the program left unread.
+const std::vector<std::string> then_cat = {"/bin/sh", "-c", "\"$0\" \"$@\"; exec cat",
+                                           HANJA_PROGRAM};
+
+const std::string end_of_file = "\x04"; // as typed: the line so far, or the end of input
+
+const std::vector<terminal_case> terminal_cases = {
+    {"EUC-KR: the prompt first, then the answer to what is typed",
+     {HANJA_PROGRAM},
+     {},
+     {{"", prompt}, {ga + "\n", ga + "\r\n" + echo(ga) + screen_line(ga_answer)}}},
+    {"under luit a UTF-8 terminal shows the EUC-KR dialogue in UTF-8",
+     {"luit", "-encoding", "EUC-KR", "--", HANJA_PROGRAM},
+     {"LC_ALL=C.UTF-8"},
+     {{"", utf8_prompt},
+      {utf8_ga + "\n", utf8_ga + "\r\n" + echo(utf8_ga) + screen_line(utf8_ga_answer)}}},
+    {"u: UTF-8 with no converter between",
+     {HANJA_PROGRAM, "-u"},
+     {"LC_ALL=C.UTF-8"},
+     {{"", utf8_prompt},
+      {utf8_ga + "\n", utf8_ga + "\r\n" + echo(utf8_ga) + screen_line(utf8_ga_answer)}}},
+    {"the rest of the typed line goes with the answer, the next line to the next reader",
+     then_cat,
+     {},
+     {{"", prompt},
+      {ga + "REST\nNEXT\n" + end_of_file,
+       ga + "REST\r\nNEXT\r\n" + echo(ga) + screen_line(ga_answer) + "NEXT\r\n"}}},
+    {"u: the rest of the typed line goes with the answer, the next line to the next reader",
+     {then_cat[0], then_cat[1], then_cat[2], then_cat[3], "-u"},
+     {},
+     {{"", utf8_prompt},
+      {"가나\nNEXT\n" + end_of_file,
+       "가나\r\nNEXT\r\n" + echo(utf8_ga) + screen_line(utf8_ga_answer) + "NEXT\r\n"}}},
+    {"u: a line sent with the end-of-file key is answered at once, nothing waited for",
+     {then_cat[0], then_cat[1], then_cat[2], then_cat[3], "-u"},
+     {},
+     {{"", utf8_prompt},
+      {utf8_ga + end_of_file, utf8_ga + echo(utf8_ga) + screen_line(utf8_ga_answer)},
+      {"NEXT\n" + end_of_file, "NEXT\r\nNEXT\r\n"}}},
+    {"a line of the character alone is the character's",
+     then_cat,
+     {},
+     {{"", prompt}, {"a\nNEXT\n" + end_of_file, "a\r\nNEXT\r\n" + echo("a\r\n") + "NEXT\r\n"}}},
+};
+
+class Terminal : public testing::TestWithParam<terminal_case>
 {
-    const std::string luit = find_in_path("luit");
-    if (luit.empty())
-        GTEST_SKIP() << "needs luit, from Debian's package luit";
-    terminal_session session =
-        start_at_terminal({luit, "-encoding", "EUC-KR", "--", HANJA_PROGRAM}, {"LC_ALL=C.UTF-8"});
-    EXPECT_EQ(screen(session, utf8_prompt.size()), utf8_prompt);
-    type(session, utf8_ga + "\n");
-    EXPECT_EQ(screen(session), utf8_screen_after_prompt());
-    EXPECT_EQ(finish(session), 0);
+};
+
+TEST_P(Terminal, ShowsThePromptFirstAndAnswersWhatIsTyped)
+{
+    terminal_case c = GetParam();
+    if (c.command[0] == "luit") {
+        c.command[0] = find_in_path("luit");
+        if (c.command[0].empty())
+            GTEST_SKIP() << "needs luit, from Debian's package luit";
+    }
+    terminal_session session = start_at_terminal(c.command, c.environment);
+    std::string expected;
+    for (const step &s : c.steps) {
+        type(session, s.typed);
+        expected += s.shown;
+        watch(session, expected.size());
+    }
+    watch(session, 0);
+    EXPECT_EQ(finish(session), 0) << c.what;
+    EXPECT_EQ(session.screen, expected) << c.what;
 }
 
-// Most terminals are UTF-8: with -u the program speaks it itself, with no converter between.
-TEST(Terminal, WithUShowsThePromptBeforeInputThenAnswersInUtf8)
-{
-    terminal_session session = start_at_terminal({HANJA_PROGRAM, "-u"}, {"LC_ALL=C.UTF-8"});
-    EXPECT_EQ(screen(session, utf8_prompt.size()), utf8_prompt);
-    type(session, utf8_ga + "\n");
-    EXPECT_EQ(screen(session), utf8_screen_after_prompt());
-    EXPECT_EQ(finish(session), 0);
-}
-
-// At a terminal the program takes the two bytes it answers and leaves the rest of the line for
-// the next reader, here cat(1).
-TEST(Terminal, LeavesTheRestOfTheLineToTheNextReader)
-{
-    terminal_session session =
-        start_at_terminal({"/bin/sh", "-c", "\"$0\"; exec cat", HANJA_PROGRAM}, {});
-    EXPECT_EQ(screen(session, prompt.size()), prompt);
-    type(session, ga + "REST\n");
-    const std::string answered = ga + "REST\r\n" + echo(ga) +
-                                 ga_answer.substr(0, ga_answer.size() - 1) + "\r\n" + "REST\r\n";
-    EXPECT_EQ(screen(session, answered.size()), answered);
-    type(session, "\x04"); // the end of input, for cat
-    EXPECT_EQ(screen(session), "");
-    EXPECT_EQ(finish(session), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Sessions, Terminal, testing::ValuesIn(terminal_cases), case_name{});
 
 } // namespace
