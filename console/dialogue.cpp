@@ -1,8 +1,10 @@
 #include "dialogue.h"
 
+#include <hanja/tables.h>
 #include <hanja/unicode.h>
 
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -14,8 +16,9 @@ namespace
 {
 
 // "KS 완성형 한글 = " asks for a Hangul syllable, "KS 완성형 한자 = " for a Hanja, in the
-// completed-form encoding: in EUC-KR, or in UTF-8 for -u.
-constexpr std::string_view prompts[2][2] = {
+// completed-form encoding: in EUC-KR, or in UTF-8 for -u. Arrays rather than pointers, which the
+// loader would have to fill in at every start.
+constexpr char prompts[2][2][24] = {
     {"KS \xBF\xCF\xBC\xBA\xC7\xFC \xC7\xD1\xB1\xDB = ", "KS 완성형 한글 = "},
     {"KS \xBF\xCF\xBC\xBA\xC7\xFC \xC7\xD1\xC0\xDA = ", "KS 완성형 한자 = "},
 };
@@ -39,32 +42,21 @@ std::size_t read_bytes(std::FILE *in, char *bytes, std::size_t count, int &read_
 
 // At a terminal in canonical mode, reads what is left of the line that the answer's character
 // came from, up to and including its end, and nothing of the lines typed after it. The terminal
-// hands over one line a read at most, and tells how many bytes of whole lines it holds, so that
-// a line ended by the end-of-file key, with no line end in it, is not waited past.
+// tells how many bytes of whole lines it holds, so that a line sent with the end-of-file key, which
+// has no line end, is not waited past. Only standard input is typed at.
 void drop_rest_of_line(std::FILE *in, char last, int &read_error)
 {
-    const int fd = fileno(in);
     termios mode{};
-    if (fd < 0 || tcgetattr(fd, &mode) != 0 || (mode.c_lflag & ICANON) == 0)
+    if (in != stdin || tcgetattr(STDIN_FILENO, &mode) != 0 || (mode.c_lflag & ICANON) == 0)
         return;
     const auto is_line_end = [&mode](char c) {
         const auto key = static_cast<cc_t>(c);
         return c == '\n' ||
                (key != _POSIX_VDISABLE && (key == mode.c_cc[VEOL] || key == mode.c_cc[VEOL2]));
     };
-    for (char rest[256]; !is_line_end(last);) {
-        int waiting = 0;
-        if (ioctl(fd, FIONREAD, &waiting) != 0 || waiting == 0)
-            return;
-        const ssize_t got = read(fd, rest, sizeof rest);
-        if (got <= 0) {
-            if (got < 0 && errno != EINTR)
-                read_error = errno;
-            if (got == 0 || errno != EINTR)
-                return;
-            continue;
-        }
-        last = rest[got - 1];
+    int waiting = 0;
+    while (!is_line_end(last) && ioctl(STDIN_FILENO, FIONREAD, &waiting) == 0 && waiting > 0 &&
+           read_bytes(in, &last, 1, read_error) == 1) {
     }
 }
 
@@ -91,8 +83,6 @@ outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
         character[0] = character[1] = '\xFF';
         read = read_bytes(in, character, 2, result.read_error);
         taken = 2;
-        write_pair_echo(out, static_cast<unsigned char>(character[0]),
-                        static_cast<unsigned char>(character[1]));
     } else {
         // The lead byte tells how many bytes to take; a byte that continues no sequence ends the
         // character early, and is taken but not echoed.
@@ -107,15 +97,18 @@ outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
                     break;
             }
         }
-        write(out, {character, taken});
-        write(out, " : ");
     }
+    // The echo: the bytes of the character, whatever they are, and " : ".
+    char echo[sizeof character + 3];
+    std::memcpy(echo, character, sizeof character);
+    std::memcpy(echo + taken, " : ", 3);
+    write(out, {echo, taken + 3});
     flush(out);
     if (read > 0 && result.read_error == 0)
         drop_rest_of_line(in, character[read - 1], result.read_error);
 
     if (const char *answer = answer_to(kind, {character, taken})) {
-        write(out, answer);
+        write(out, {answer, tables::length_of(answer)});
         write(out, "\n");
     }
     result.write_error = close(out);

@@ -16,9 +16,9 @@ bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *
         }
         all_answered = false;
         message m;
-        char place[40];
-        (void)std::snprintf(place, sizeof place, "operand %zu is not one ", i + 1);
-        add(m, place);
+        add(m, "operand ");
+        add_number(m, i + 1);
+        add(m, " is not one ");
         add(m, character_asked(kind));
         add(m, operand.empty() ? ": it is empty" : ":");
         add_hex(m, operand);
@@ -40,9 +40,11 @@ outcome write_answers(std::FILE *out_stream, std::span<const char *const> answer
     static_assert(sizeof lines > hanja::tables::longest_string);
     std::size_t used = 0;
     for (const char *answer : answers) {
-        const std::size_t length = std::strlen(answer);
+        const std::size_t length = hanja::tables::length_of(answer);
         if (used + length + 1 > sizeof lines) {
             write(out, {lines, used});
+            if (failed(out))
+                break;
             used = 0;
         }
         std::memcpy(lines + used, answer, length);

@@ -7,29 +7,17 @@
 
 using namespace hanja;
 
-namespace
+void write(output &out, std::string_view bytes)
 {
-
-// Notes whether a write took all it was given. The stream's error indicator is asked as well: a
-// stream of fopencookie(3) whose write fails can have fwrite report every byte taken.
-void note_write(output &out, bool took_all)
-{
-    if (!took_all || std::ferror(out.stream) != 0)
+    if (out.error == 0 && std::fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size())
         out.error = errno != 0 ? errno : EIO;
 }
 
-} // namespace
-
-void write(output &out, std::string_view bytes)
+bool failed(output &out)
 {
-    if (out.error == 0)
-        note_write(out, std::fwrite(bytes.data(), 1, bytes.size(), out.stream) == bytes.size());
-}
-
-void write_pair_echo(output &out, unsigned char first, unsigned char second)
-{
-    if (out.error == 0)
-        note_write(out, std::fprintf(out.stream, "%c%c : ", first, second) == 5);
+    if (out.error == 0 && std::ferror(out.stream) != 0)
+        out.error = errno != 0 ? errno : EIO;
+    return out.error != 0;
 }
 
 void flush(output &out)
@@ -68,6 +56,16 @@ void add(message &m, std::string_view words)
     }
     std::memcpy(m.text + m.length, words.data(), words.size());
     m.length += words.size();
+}
+
+void add_number(message &m, std::size_t number)
+{
+    char digits[20];
+    std::size_t start = sizeof digits;
+    do
+        digits[--start] = static_cast<char>('0' + number % 10);
+    while ((number /= 10) != 0);
+    add(m, {digits + start, sizeof digits - start});
 }
 
 void add_hex(message &m, std::string_view bytes)

@@ -29,10 +29,11 @@ struct output {
     int error = 0; // of the write that failed
 };
 
+// Writes the bytes, unless a write has failed. A failure shows in the bytes that the stream takes
+// or when they are flushed; but a stream of fopencookie(3) whose write fails can take every byte
+// and show it only in its error indicator, which `failed` asks.
 void write(output &out, std::string_view bytes);
-
-// The echo of a two-byte question, in the tool's format.
-void write_pair_echo(output &out, unsigned char first, unsigned char second);
+bool failed(output &out);
 
 // Pushes out what is buffered: the reader may be waiting for it.
 void flush(output &out);
@@ -51,6 +52,7 @@ struct message {
 };
 
 void add(message &m, std::string_view words);
+void add_number(message &m, std::size_t number);
 
 // Bytes that may be anything, as " B0 A1".
 void add_hex(message &m, std::string_view bytes);

@@ -19,7 +19,7 @@ const char *lookup_hanja_utf8(uint_least32_t syllable)
         return nullptr;
     const int slot = tables::entry(tables::slot_of_syllable, syllable - unicode::first_syllable);
     if (slot == 0)
-        return tables::utf8_lists; // the empty list: KS X 1001 lacks the syllable
+        return &tables::utf8_lists[tables::empty_string]; // KS X 1001 lacks the syllable
     return &tables::utf8_lists[tables::entry(tables::utf8_list_at, slot - 1)];
 }
 
@@ -43,7 +43,8 @@ const char *lookup_readings_utf8(uint_least32_t hanja)
 {
     const int index = unicode::hanja_block_index(hanja);
     if (index < 0)
-        return unicode::is_ideograph(hanja) ? tables::utf8_readings : nullptr; // none, or ""
+        return unicode::is_ideograph(hanja) ? &tables::utf8_readings[tables::empty_string]
+                                            : nullptr;
     const std::uint16_t at = tables::entry(tables::utf8_readings_at, index);
     return at == tables::not_an_ideograph ? nullptr : &tables::utf8_readings[at];
 }

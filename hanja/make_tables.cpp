@@ -677,11 +677,12 @@ void write_entries(output &out, const char *table, const std::uint16_t *entries,
     write_bytes(out, "unsigned char", table, bytes, 2 * count);
 }
 
-// Strings back to back, the empty one first; the same string is stored once.
+// Strings back to back, the empty one first, each after a byte of its length; the same string is
+// stored once.
 struct string_pool {
-    unsigned char bytes[0x10000] = {0};
-    int size = 1;
-    int starts[0x1000] = {0};
+    unsigned char bytes[0x10000] = {0, 0}; // the empty string, at tables::empty_string
+    int size = 2;
+    int starts[0x1000] = {tables::empty_string};
     int count = 1;
 };
 
@@ -691,14 +692,15 @@ std::uint16_t add_string(string_pool &pool, const char *string, std::size_t leng
         if (std::memcmp(pool.bytes + pool.starts[i], string, length + 1) == 0)
             return static_cast<std::uint16_t>(pool.starts[i]);
     if (length > tables::longest_string ||
-        pool.size + static_cast<int>(length) + 1 > static_cast<int>(sizeof pool.bytes) ||
+        pool.size + static_cast<int>(length) + 2 > static_cast<int>(sizeof pool.bytes) ||
         pool.count == static_cast<int>(sizeof pool.starts / sizeof pool.starts[0])) {
         (void)std::fprintf(stderr, "make_tables: a string or all of them are too long\n");
         std::exit(EXIT_FAILURE);
     }
-    const int at = pool.size;
+    pool.bytes[pool.size] = static_cast<unsigned char>(length);
+    const int at = pool.size + 1;
     std::memcpy(pool.bytes + at, string, length + 1);
-    pool.size += static_cast<int>(length) + 1;
+    pool.size += static_cast<int>(length) + 2;
     pool.starts[pool.count++] = at;
     return static_cast<std::uint16_t>(at);
 }
@@ -742,6 +744,8 @@ void write_lists(output &out)
     static std::uint16_t slot_of_syllable[unicode::syllable_count];
     static string_pool euc_kr;
     static string_pool utf8;
+    for (int slot = 0; slot < syllable_codes; ++slot)
+        euc_kr_at[slot] = utf8_at[slot] = tables::empty_string;
     for (int i = 0; i < run_count; ++i) {
         const run &r = runs[i];
         static char list[4 * 64 + 1];
@@ -786,13 +790,10 @@ void write_readings(output &out)
     }
     for (int i = 0; i < unicode::hanja_block_size; ++i) {
         const char32_t c = unicode::hanja_block_character(i);
-        if (!unicode::is_ideograph(c)) {
-            utf8_at[i] = tables::not_an_ideograph;
-            continue;
-        }
+        utf8_at[i] = unicode::is_ideograph(c) ? tables::empty_string : tables::not_an_ideograph;
         // Most characters of the blocks are no Hanja of KS X 1001, and read as the empty string.
         const int form = form_index(c);
-        if (form >= 0 && readings_of_character[form].count > 0) {
+        if (unicode::is_ideograph(c) && form >= 0 && readings_of_character[form].count > 0) {
             const syllables_text text = utf8_text(readings_of_character[form]);
             utf8_at[i] = add_string(utf8, text.bytes, text.length);
         }

@@ -5,10 +5,11 @@
 // checks the data as it does, and writes them as the source file tables.cpp, which is compiled
 // with the library and never committed.
 //
-// Strings are stored back to back in byte arrays, each ended by a zero byte, the empty string
-// first, at offset 0, and found by 16-bit offsets rather than by pointers: the loader then has
-// nothing to patch at start-up. Every table of numbers holds 16-bit entries, low byte first, in
-// a byte string, which compiles many times faster than an array of numbers.
+// Strings are stored back to back in byte arrays, each ended by a zero byte and preceded by a
+// byte of its length, the empty string first, and found by 16-bit offsets rather than by
+// pointers: the loader then has nothing to patch at start-up. Every table of numbers holds 16-bit
+// entries, low byte first, in a byte string, which compiles many times faster than an array of
+// numbers.
 
 #include <cstddef>
 #include <cstdint>
@@ -61,6 +62,15 @@ inline std::uint16_t entry(const unsigned char *table, std::size_t i)
 
 // No string of the tables is longer than this, in bytes, for those who copy one.
 inline constexpr std::size_t longest_string = 255;
+
+// The offset of the empty string, in every array of strings.
+inline constexpr std::uint16_t empty_string = 1;
+
+// The length of a string of the tables, which every lookup gives out, without counting it.
+inline std::size_t length_of(const char *string)
+{
+    return static_cast<unsigned char>(string[-1]);
+}
 
 // The entry of a character that is no ideograph, in a table by code point.
 inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
