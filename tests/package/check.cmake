@@ -5,7 +5,7 @@
 # the shared one a shared library, and tests of its own, which are not wanted here.
 #
 # cmake -DSOURCE_DIR=... -DWORK_DIR=... -DCONSUMER_SOURCE=... -DMAKE_PROGRAM=... -DC_COMPILER=...
-#       -DCXX_COMPILER=... -DPKG_CONFIG=... -DREADELF=... -DGROFF=... -P check.cmake
+#       -DCXX_COMPILER=... -DPKG_CONFIG=... -DREADELF=... -DNM=... -DGROFF=... -P check.cmake
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -118,6 +118,30 @@ foreach(kind static shared)
     expect_output("${kind}: the pkg-config consumer in ${language}" "${read_back}"
                   "LD_LIBRARY_PATH=${prefix}/lib" "${dir}/pkg_config_${language}")
   endforeach()
+
+  # The library shows nothing but its functions, and keeps all else under its own name.
+  if(shared)
+    execute_process(COMMAND ${NM} --dynamic --defined-only "${prefix}/${library}"
+      OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  else()
+    execute_process(COMMAND ${NM} --extern-only --defined-only "${prefix}/${library}"
+      OUTPUT_VARIABLE symbols COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  string(REGEX MATCHALL "[0-9a-f]+ [A-Za-z] [^\n]+" symbols "${symbols}")
+  set(functions "")
+  foreach(symbol IN LISTS symbols)
+    string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${symbol}")
+    if(name MATCHES "^lookup_")
+      list(APPEND functions ${name})
+    elseif(shared OR NOT name MATCHES "^_ZN5hanja")
+      message(FATAL_ERROR "${kind}: the library shows ${name}")
+    endif()
+  endforeach()
+  list(SORT functions)
+  list(REMOVE_DUPLICATES functions)
+  if(NOT functions STREQUAL "lookup_hanja;lookup_hanja_utf8;lookup_reading;lookup_readings;lookup_readings_utf8")
+    message(FATAL_ERROR "${kind}: the library's functions are ${functions}")
+  endif()
 
   if(shared)
     # Consumers load the library by its SONAME, which carries the major version.
