@@ -193,10 +193,10 @@ TEST_F(UnicodeData, EveryCharacterReadsAsTheCodesThatStandForIt)
         read += *got != '\0' ? 1 : 0;
     }
     EXPECT_EQ(ideographs, 98682); // Unicode 15.1's
-    // The 4888 characters that iconv gives, the two more of Unicode's source data, the unified
-    // forms of 郎 and 隸 that only compatibility ideographs of KS X 1001 stand for, and the
-    // compatibility ideographs of other sets whose unified forms are of KS X 1001.
-    EXPECT_GT(read, 4888 + 2 + 2);
+    // 4622 unified ideographs, the 4620 Hanja and 郎 and 隸, which only compatibility ideographs of
+    // KS X 1001 stand for; and the 581 compatibility ideographs equivalent to them, 403 of the
+    // first block, 270 of them KS X 1001's own, and 178 of the supplement.
+    EXPECT_EQ(read, 4622 + 581);
     // Where the two mappings part: 郞 and 隷 take in the codes that converters give 郎 and 隸.
     const std::map<char32_t, std::string> where_they_part = {
         {0x90DE, "낭랑"}, {0xFA2E, "낭랑"}, {0x90CE, "낭"}, {0xF92C, "낭"},
