@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <hanja/hanja.h>
 #include <hanja/unicode.h>
 
 #include <string_view>
@@ -39,11 +40,22 @@ std::size_t character_length(std::string_view at)
                : 1;
 }
 
+// Says in line.error that the options do not go together.
+void options_apart(command_line &line, std::string_view why)
+{
+    line.asked = request::usage_error;
+    add(line.error, why);
+    add(line.error, "; see hanja --help");
+}
+
 } // namespace
 
 command_line read_command_line(int argc, char *argv[])
 {
     command_line line;
+    bool text = false;
+    bool annotate = false;
+    bool as_listed = false;
     if (argc < 1)
         return line; // started with no name at all: the dialogue
     int next = 1;
@@ -68,6 +80,12 @@ command_line read_command_line(int argc, char *argv[])
                 line.kind.readings = true;
             } else if (argument[i] == 'u') {
                 line.kind.utf8 = true;
+            } else if (argument[i] == 't') {
+                text = true;
+            } else if (argument[i] == 'a') {
+                annotate = true;
+            } else if (argument[i] == 'n') {
+                as_listed = true;
             } else {
                 const std::size_t length = character_length(argument.substr(i));
                 char option[5] = {'-'};
@@ -80,7 +98,19 @@ command_line read_command_line(int argc, char *argv[])
     // The answers may take the operands' places: argv is the program's own, to change as it will.
     line.operands = std::span<const char *>(const_cast<const char **>(argv) + next,
                                             static_cast<std::size_t>(argc - next));
-    if (!line.operands.empty())
+    if (text && annotate) {
+        options_apart(line, "-t and -a are two ways to write a text: one of them");
+    } else if ((text || annotate) && line.kind.readings) {
+        options_apart(line, "-r asks about one Hanja, not a text: not with -t or -a");
+    } else if (as_listed && !text && !annotate) {
+        options_apart(line, "-n is for a text: with -t or -a");
+    } else if (text || annotate) {
+        line.asked = request::text;
+        line.text_options = (line.kind.utf8 ? HANJA_TEXT_UTF8 : 0U) |
+                            (annotate ? HANJA_TEXT_ANNOTATE : 0U) |
+                            (as_listed ? HANJA_TEXT_AS_LISTED : 0U);
+    } else if (!line.operands.empty()) {
         line.asked = request::answers;
+    }
     return line;
 }

@@ -6,25 +6,34 @@
 
 #include <span>
 
-enum class request { dialogue, answers, help, version, usage_error };
+enum class request { dialogue, answers, text, help, version, usage_error };
 
 struct command_line {
     request asked = request::dialogue;
     question_kind kind;
-    // The operands, in their places in argv, which the answers to them may take.
+    // For text, -t or -a: the options of hanja_text_begin.
+    unsigned text_options = 0;
+    // The operands, in their places in argv, which the answers to them may take: characters to
+    // answer, or the files of a text.
     std::span<const char *> operands;
     message error; // for a usage error, what is wrong
 };
 
-// hanja [-ru] [character ...], read as getopt(3) reads options: they come first, may be combined
-// (-ru), and "--" ends them. --help and --version stand for themselves.
+// hanja [-ru] [character ...] and hanja -t|-a [-nu] [file ...], read as getopt(3) reads options:
+// they come first, may be combined (-ru), and "--" ends them. --help and --version stand for
+// themselves.
 command_line read_command_line(int argc, char *argv[]);
 
 inline constexpr const char help[] =
     "usage: hanja [-ru] [character ...]\n"
-    "Lists the KS X 1001 Hanja read as a Hangul syllable, or the readings of a Hanja.\n"
+    "       hanja -t|-a [-nu] [file ...]\n"
+    "Lists the KS X 1001 Hanja read as a Hangul syllable, or the readings of a Hanja;\n"
+    "or writes a text with each Hanja as its Hangul reading.\n"
     "With no character, asks for one; otherwise answers each, one line each.\n"
     "  -r  the character is a Hanja: answer with its readings\n"
+    "  -t  copy the text of the files, or of standard input, each Hanja as its reading\n"
+    "  -a  copy it with the reading of each run of Hanja after it, in parentheses\n"
+    "  -n  with -t or -a: no initial-sound rule, the readings as listed\n"
     "  -u  read and write UTF-8 rather than EUC-KR\n"
     "      --help     show this and exit\n"
     "      --version  show the version and exit\n";

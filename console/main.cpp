@@ -2,17 +2,20 @@
 #include "dialogue.h"
 #include "operands.h"
 #include "output.h"
+#include "text.h"
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
 
-// Says on standard error why a run failed, and gives its exit status.
-int report(const outcome &o)
+// Says on standard error why a run failed, and gives its exit status. A failed read of a text has
+// been told already, with the file's name.
+int report(const outcome &o, bool read_error_told = false)
 {
-    if (o.read_error != 0) {
+    if (o.read_error != 0 && !read_error_told) {
         message m;
         add(m, "standard input: ");
         add(m, std::strerror(o.read_error));
@@ -46,6 +49,9 @@ int main(int argc, char *argv[])
         if (!look_up_operands(stderr, line.kind, line.operands))
             return exit_usage;
         return report(write_answers(stdout, line.operands));
+    case request::text:
+        return report(convert_files(line.operands, line.text_options, STDIN_FILENO, stdout, stderr),
+                      true);
     case request::dialogue:
         break;
     }

@@ -168,9 +168,11 @@ constexpr unsigned code_of_position(int position)
            (tables::first_trail + position % row_length);
 }
 
-// The syllables of KS X 1001, from syllables.txt.
+// The syllables of KS X 1001, from syllables.txt, and the slot of each by its number in Unicode,
+// one more, 0 for the syllables that KS X 1001 lacks.
 
 char32_t syllable_of_slot[syllable_codes];
+std::uint16_t slot_of_syllable[unicode::syllable_count];
 
 void read_syllables(const char *directory)
 {
@@ -205,6 +207,9 @@ void read_syllables(const char *directory)
                 fault(data.path, data.number, "%s %02X%02X: %s", text_of(c).bytes, code >> 8, t,
                       unicode::is_hangul_syllable(c) ? "out of order: syllables rise with codes"
                                                      : "not a Hangul syllable");
+            if (unicode::is_hangul_syllable(c))
+                slot_of_syllable[c - unicode::first_syllable] =
+                    static_cast<std::uint16_t>(next_slot + 1);
             syllable_of_slot[next_slot++] = c;
             previous = c;
         }
@@ -741,7 +746,6 @@ void write_lists(output &out)
 {
     static std::uint16_t euc_kr_at[syllable_codes];
     static std::uint16_t utf8_at[syllable_codes];
-    static std::uint16_t slot_of_syllable[unicode::syllable_count];
     static string_pool euc_kr;
     static string_pool utf8;
     for (int slot = 0; slot < syllable_codes; ++slot)
@@ -763,9 +767,6 @@ void write_lists(output &out)
         list[length] = '\0';
         utf8_at[slot] = add_string(utf8, list, length);
     }
-    for (int slot = 0; slot < syllable_codes; ++slot)
-        slot_of_syllable[syllable_of_slot[slot] - unicode::first_syllable] =
-            static_cast<std::uint16_t>(slot + 1);
     write_pool(out, "euc_kr_lists", euc_kr);
     write_entries(out, "euc_kr_list_at", euc_kr_at, syllable_codes);
     write_pool(out, "utf8_lists", utf8);
@@ -805,6 +806,143 @@ void write_readings(output &out)
     write_entries(out, "utf8_readings_at", utf8_at, unicode::hanja_block_size);
 }
 
+// The readings of Hanja in running text. Each Hanja of a text reads as one syllable: a code of
+// KS X 1001, and a compatibility ideograph that stands for one, as the syllable it is listed
+// under; a unified ideograph as the main reading of the Hanja it is, or stands for. The tables
+// give the run of that syllable, and 不, whose reading 불 becomes 부 before ㄷ and ㅈ, is marked.
+
+constexpr char32_t bu = 0x4E0D; // 不
+
+int code_of_compatibility_ideograph[unicode::hanja_block_size]; // position + 1
+int first_code_of_character[unicode::hanja_block_size];         // position + 1, by unified form
+
+void gather_characters()
+{
+    for (int p = 0; p < hanja_codes; ++p)
+        for (int mapping = 0; mapping < 2; ++mapping) {
+            const char32_t c = mapping == 0 ? converted[p] : source[p];
+            const int index = unicode::hanja_block_index(c);
+            if (unified_form(c) != c) {
+                if (code_of_compatibility_ideograph[index] != 0 &&
+                    code_of_compatibility_ideograph[index] != p + 1)
+                    fault("readings.txt", 0, "U+%04X stands for %04X and %04X",
+                          static_cast<unsigned>(c), code_of_position(p),
+                          code_of_position(code_of_compatibility_ideograph[index] - 1));
+                code_of_compatibility_ideograph[index] = p + 1;
+            }
+            const int form = form_index(c);
+            if (first_code_of_character[form] == 0)
+                first_code_of_character[form] = p + 1;
+            else if (form_index(source[first_code_of_character[form] - 1]) != form_index(source[p]))
+                fault("readings.txt", 0, "U+%04X stands for two Hanja, at %04X and %04X",
+                      static_cast<unsigned>(unified_form(c)),
+                      code_of_position(first_code_of_character[form] - 1), code_of_position(p));
+        }
+}
+
+// The entry of the Hanja at a position: its run, one more, and whether it is 不.
+std::uint16_t text_entry(int position, int run)
+{
+    const bool bu_itself = form_index(source[position]) == unicode::hanja_block_index(bu);
+    return static_cast<std::uint16_t>((run + 1) | (bu_itself ? tables::is_bu : 0));
+}
+
+std::uint16_t text_entry_of_character(char32_t c)
+{
+    const int index = unicode::hanja_block_index(c);
+    if (!unicode::is_ideograph(c))
+        return 0;
+    if (const int code = code_of_compatibility_ideograph[index]; code != 0)
+        return text_entry(code - 1, run_of[code - 1]);
+    const int form = form_index(c);
+    if (form < 0 || first_code_of_character[form] == 0)
+        return 0; // an ideograph that KS X 1001 lacks
+    const int position = first_code_of_character[form] - 1;
+    const int hanja = form_index(source[position]);
+    const readings &r = readings_of_hanja[hanja];
+    return text_entry(position, r.count == 1 ? r.run[0] : main_reading_of[hanja] - 1);
+}
+
+// The initial-sound rule, at the start of a word: a reading whose initial is ㄹ or ㄴ before ㅑ ㅒ
+// ㅕ ㅖ ㅛ ㅠ or ㅣ takes ㅇ instead, one whose initial is ㄹ before any other vowel ㄴ.
+int at_word_start(int syllable)
+{
+    using namespace unicode::letter;
+    const int initial = unicode::initial_of(syllable);
+    const int vowel = unicode::vowel_of(syllable);
+    if (initial != initial_r && initial != initial_n)
+        return syllable;
+    const bool y_or_i = vowel == vowel_ya || vowel == vowel_yae || vowel == vowel_yeo ||
+                        vowel == vowel_ye || vowel == vowel_yo || vowel == vowel_yu ||
+                        vowel == vowel_i;
+    const int initial_taken = y_or_i ? initial_none : initial_n;
+    return unicode::syllable_of(initial_taken, vowel, unicode::final_of(syllable));
+}
+
+int number_of(char32_t syllable)
+{
+    return static_cast<int>(syllable - unicode::first_syllable);
+}
+
+// Every syllable the rules can write must be one of KS X 1001, to be written in EUC-KR too.
+void check_rule_syllables()
+{
+    using namespace unicode::letter;
+    const int made[] = {
+        unicode::syllable_of(initial_none, vowel_yeo, final_l), // 열, of 렬
+        unicode::syllable_of(initial_none, vowel_yu, final_l),  // 율, of 률
+        unicode::syllable_of(initial_b, vowel_u, final_none),   // 부, of 불
+    };
+    for (const int syllable : made)
+        if (slot_of_syllable[syllable] == 0)
+            fault("syllables.txt", 0, "%s is not a syllable of KS X 1001",
+                  text_of(unicode::first_syllable + static_cast<char32_t>(syllable)).bytes);
+    for (int i = 0; i < run_count; ++i)
+        if (slot_of_syllable[at_word_start(number_of(runs[i].syllable))] == 0)
+            fault("readings.txt", runs[i].line,
+                  "%s: at the start of a word it reads %s, which "
+                  "KS X 1001 lacks",
+                  name_of_run(runs[i]).text,
+                  text_of(unicode::first_syllable +
+                          static_cast<char32_t>(at_word_start(number_of(runs[i].syllable))))
+                      .bytes);
+}
+
+// The syllables of Hangul in EUC-KR text: those of KS X 1001, by slot, and those that CP949 adds,
+// all the others, in the order of their numbers, at its further codes in their order.
+constexpr int extension_syllables = unicode::syllable_count - syllable_codes;
+
+void write_text_tables(output &out)
+{
+    static std::uint16_t run_syllable[most_runs];
+    static std::uint16_t run_start_syllable[most_runs];
+    static std::uint16_t euc_kr_reading[hanja_codes];
+    static std::uint16_t utf8_reading[unicode::hanja_block_size];
+    static std::uint16_t syllable_of_slot_numbers[syllable_codes];
+    static std::uint16_t syllable_of_extension[extension_syllables];
+    for (int i = 0; i < run_count; ++i) {
+        run_syllable[i] = static_cast<std::uint16_t>(number_of(runs[i].syllable));
+        run_start_syllable[i] = static_cast<std::uint16_t>(at_word_start(run_syllable[i]));
+    }
+    for (int p = 0; p < hanja_codes; ++p)
+        euc_kr_reading[p] = text_entry(p, run_of[p]);
+    for (int i = 0; i < unicode::hanja_block_size; ++i)
+        utf8_reading[i] = text_entry_of_character(unicode::hanja_block_character(i));
+    for (int slot = 0; slot < syllable_codes; ++slot)
+        syllable_of_slot_numbers[slot] =
+            static_cast<std::uint16_t>(number_of(syllable_of_slot[slot]));
+    int extension = 0;
+    for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
+        if (slot_of_syllable[syllable] == 0)
+            syllable_of_extension[extension++] = static_cast<std::uint16_t>(syllable);
+    write_entries(out, "run_syllable", run_syllable, run_count);
+    write_entries(out, "run_start_syllable", run_start_syllable, run_count);
+    write_entries(out, "euc_kr_reading", euc_kr_reading, hanja_codes);
+    write_entries(out, "utf8_reading", utf8_reading, unicode::hanja_block_size);
+    write_entries(out, "syllable_of_slot", syllable_of_slot_numbers, syllable_codes);
+    write_entries(out, "syllable_of_extension", syllable_of_extension, extension_syllables);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -821,6 +959,8 @@ int main(int argc, char *argv[])
         gather_readings();
         check_totals();
         read_main_readings(directory);
+        gather_characters();
+        check_rule_syllables();
     }
     if (faults > 0) {
         if (faults > most_faults_told)
@@ -836,6 +976,7 @@ int main(int argc, char *argv[])
                      out.file);
     write_lists(out);
     write_readings(out);
+    write_text_tables(out);
     (void)std::fputs("} // namespace hanja::tables\n", out.file);
     if (std::ferror(out.file) != 0 || std::fclose(out.file) != 0)
         fail("cannot write", out.path);

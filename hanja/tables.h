@@ -100,6 +100,23 @@ inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
 [[gnu::visibility("hidden")]] extern const char utf8_readings[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_readings_at[];
 
+// The readings of Hanja in running text. A Hanja of the text reads as the syllable of a run of
+// the reading lines: its entry gives the run, one more, 0 for none, with is_bu where the Hanja is
+// 不. A code of KS X 1001 reads as its own run, by position; a character, by its place in the
+// blocks that hold the Hanja (unicode::hanja_block_index), as the run of the code it stands for,
+// or, a unified ideograph, as the main reading of its Hanja. Each run's syllable is given as it is
+// and as it reads at the start of a word, by the syllables' numbers in Unicode.
+inline constexpr std::uint16_t is_bu = 0x8000;
+[[gnu::visibility("hidden")]] extern const unsigned char euc_kr_reading[];
+[[gnu::visibility("hidden")]] extern const unsigned char utf8_reading[];
+[[gnu::visibility("hidden")]] extern const unsigned char run_syllable[];
+[[gnu::visibility("hidden")]] extern const unsigned char run_start_syllable[];
+
+// The syllables of Hangul in EUC-KR text, by their numbers in Unicode: those of KS X 1001, by slot,
+// and those of the further codes that CP949 gives the other 8822 syllables, in their order.
+[[gnu::visibility("hidden")]] extern const unsigned char syllable_of_slot[];
+[[gnu::visibility("hidden")]] extern const unsigned char syllable_of_extension[];
+
 } // namespace hanja::tables
 
 #endif

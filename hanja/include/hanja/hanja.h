@@ -10,7 +10,8 @@
  * header of C99 that most C89 compilers ship.
  */
 
-#include <stdint.h> /* NOLINT(modernize-deprecated-headers): this is C too */
+#include <stddef.h> /* NOLINT(modernize-deprecated-headers): this is C too */
+#include <stdint.h> /* NOLINT(modernize-deprecated-headers) */
 
 /* The functions that the library exports, when it is built: it exports nothing else. */
 #if defined(HANJA_BUILDING_LIBRARY) && defined(__GNUC__)
@@ -72,6 +73,60 @@ HANJA_API const char *lookup_readings(unsigned char lead, unsigned char trail);
  * character, a code point that Unicode has not assigned included.
  */
 HANJA_API const char *lookup_readings_utf8(uint_least32_t hanja);
+
+/*
+ * Text, in which each KS X 1001 Hanja is written as its Hangul reading, or, with
+ * HANJA_TEXT_ANNOTATE, in which each run of Hanja is followed by its reading in parentheses:
+ * 大韓民國의 as 대한민국의 or as 大韓民國(대한민국)의. Everything else is copied byte for byte,
+ * bytes that are not well-formed text included. A Hanja reads as the syllable that KS X 1001
+ * lists it under, or, where it lists one Hanja under more than one and the text is UTF-8 in which
+ * the Hanja is the unified ideograph, as its main reading (金 as 금, 樂 as 락). Then, as Korean
+ * spelling has it, the initial-sound rule: at the start of a word a reading that starts with ㄹ
+ * or with ㄴ before ㅑ ㅒ ㅕ ㅖ ㅛ ㅠ or ㅣ takes ㅇ (李 이, 歷史 역사), one that starts with ㄹ
+ * before any other vowel ㄴ (樂園 낙원); inside a word, 렬 and 률 after a syllable with no final
+ * consonant or with ㄴ become 열 and 율 (羅列 나열, 比率 비율). 不 read 불 becomes 부 before ㄷ and
+ * ㅈ (不動産 부동산). A Hanja starts a word unless the character before it is an ideograph, a
+ * Hangul syllable, or an ASCII letter or digit; and in a run of exactly four ideographs, the
+ * third starts one too (國際聯合 국제연합).
+ */
+#define HANJA_TEXT_UTF8 1u      /* the text is UTF-8; without it, EUC-KR */
+#define HANJA_TEXT_ANNOTATE 2u  /* each run of Hanja stays, its reading after it in parentheses */
+#define HANJA_TEXT_AS_LISTED 4u /* no initial-sound rule: 렬 and 률 stay, 李 is 리 */
+
+/*
+ * What a conversion holds between the pieces of its text: a character cut in two, and the end of
+ * a run of Hanja, whose readings depend on what follows. The caller keeps it, anywhere, and gives
+ * it to every call; its contents are the library's own.
+ */
+typedef struct hanja_text {
+    union {
+        unsigned char bytes[1536];
+        long alignment; /* NOLINT(google-runtime-int): C89 has no better */
+        void *pointer_alignment;
+    } state;
+} hanja_text;
+
+/*
+ * The most bytes that a conversion writes for a piece of size bytes, what it held back included:
+ * out must have room for it.
+ */
+#define HANJA_TEXT_ROOM(size) (3 * (size_t)(size) + 1024)
+
+/* Starts a conversion of a text, with the options above. */
+HANJA_API void hanja_text_begin(hanja_text *text, unsigned options);
+
+/*
+ * Converts the next piece of the text, of size bytes, writing at out all of the text that it can
+ * decide, and holding back the rest for what follows. Gives the number of bytes written. However
+ * the text is cut into pieces, all that is written, end included, is the same.
+ */
+HANJA_API size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char *out);
+
+/*
+ * Ends the text: writes at out what was held back, at most HANJA_TEXT_ROOM(0) bytes, and gives
+ * their number. The conversion can then begin again.
+ */
+HANJA_API size_t hanja_text_end(hanja_text *text, char *out);
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,18 @@
+#ifndef HANJA_CONSOLE_TEXT_H
+#define HANJA_CONSOLE_TEXT_H
+
+#include "output.h"
+
+#include <cstdio>
+#include <span>
+
+// Copies the text of the files, one after another as if they were one, to out, every Hanja
+// written as its reading or annotated with it, as the options of hanja_text_begin say. With no
+// file, and for "-", the text is read from in, a file descriptor. Text is read as it comes and
+// what it decides is written at once, so that a line typed at a terminal is out as soon as it is
+// typed. A file that cannot be opened or read is named on err, with the reason, and the others
+// are still converted; out is closed at the end.
+outcome convert_files(std::span<const char *const> files, unsigned options, int in, std::FILE *out,
+                      std::FILE *err);
+
+#endif
