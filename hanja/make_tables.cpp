@@ -6,6 +6,7 @@
 //
 // usage: make_tables DATA_DIRECTORY OUTPUT_FILE
 
+#include "rules.h"
 #include "tables.h"
 #include "unicode.h"
 
@@ -811,7 +812,7 @@ void write_readings(output &out)
 // under; a unified ideograph as the main reading of the Hanja it is, or stands for. The tables
 // give the run of that syllable, and 不, whose reading 불 becomes 부 before ㄷ and ㅈ, is marked.
 
-constexpr char32_t bu = 0x4E0D; // 不
+constexpr char32_t bu_hanja = 0x4E0D; // 不
 
 int code_of_compatibility_ideograph[unicode::hanja_block_size]; // position + 1
 int first_code_of_character[unicode::hanja_block_size];         // position + 1, by unified form
@@ -840,11 +841,17 @@ void gather_characters()
         }
 }
 
-// The entry of the Hanja at a position: its run, one more, and whether it is 不.
+int number_of(char32_t syllable)
+{
+    return static_cast<int>(syllable - unicode::first_syllable);
+}
+
+// The entry of the Hanja at a position: its reading, one more, and whether it is 不.
 std::uint16_t text_entry(int position, int run)
 {
-    const bool bu_itself = form_index(source[position]) == unicode::hanja_block_index(bu);
-    return static_cast<std::uint16_t>((run + 1) | (bu_itself ? tables::is_bu : 0));
+    const bool bu_itself = form_index(source[position]) == unicode::hanja_block_index(bu_hanja);
+    return static_cast<std::uint16_t>((number_of(runs[run].syllable) + 1) |
+                                      (bu_itself ? tables::is_bu : 0));
 }
 
 std::uint16_t text_entry_of_character(char32_t c)
@@ -863,48 +870,23 @@ std::uint16_t text_entry_of_character(char32_t c)
     return text_entry(position, r.count == 1 ? r.run[0] : main_reading_of[hanja] - 1);
 }
 
-// The initial-sound rule, at the start of a word: a reading whose initial is ㄹ or ㄴ before ㅑ ㅒ
-// ㅕ ㅖ ㅛ ㅠ or ㅣ takes ㅇ instead, one whose initial is ㄹ before any other vowel ㄴ.
-int at_word_start(int syllable)
-{
-    using namespace unicode::letter;
-    const int initial = unicode::initial_of(syllable);
-    const int vowel = unicode::vowel_of(syllable);
-    if (initial != initial_r && initial != initial_n)
-        return syllable;
-    const bool y_or_i = vowel == vowel_ya || vowel == vowel_yae || vowel == vowel_yeo ||
-                        vowel == vowel_ye || vowel == vowel_yo || vowel == vowel_yu ||
-                        vowel == vowel_i;
-    const int initial_taken = y_or_i ? initial_none : initial_n;
-    return unicode::syllable_of(initial_taken, vowel, unicode::final_of(syllable));
-}
-
-int number_of(char32_t syllable)
-{
-    return static_cast<int>(syllable - unicode::first_syllable);
-}
-
 // Every syllable the rules can write must be one of KS X 1001, to be written in EUC-KR too.
 void check_rule_syllables()
 {
-    using namespace unicode::letter;
-    const int made[] = {
-        unicode::syllable_of(initial_none, vowel_yeo, final_l), // 열, of 렬
-        unicode::syllable_of(initial_none, vowel_yu, final_l),  // 율, of 률
-        unicode::syllable_of(initial_b, vowel_u, final_none),   // 부, of 불
-    };
+    const int made[] = {rules::after_open_syllable(rules::ryeol),
+                        rules::after_open_syllable(rules::ryul), rules::bu};
     for (const int syllable : made)
         if (slot_of_syllable[syllable] == 0)
             fault("syllables.txt", 0, "%s is not a syllable of KS X 1001",
                   text_of(unicode::first_syllable + static_cast<char32_t>(syllable)).bytes);
     for (int i = 0; i < run_count; ++i)
-        if (slot_of_syllable[at_word_start(number_of(runs[i].syllable))] == 0)
+        if (slot_of_syllable[rules::at_word_start(number_of(runs[i].syllable))] == 0)
             fault("readings.txt", runs[i].line,
                   "%s: at the start of a word it reads %s, which "
                   "KS X 1001 lacks",
                   name_of_run(runs[i]).text,
                   text_of(unicode::first_syllable +
-                          static_cast<char32_t>(at_word_start(number_of(runs[i].syllable))))
+                          static_cast<char32_t>(rules::at_word_start(number_of(runs[i].syllable))))
                       .bytes);
 }
 
@@ -914,16 +896,10 @@ constexpr int extension_syllables = unicode::syllable_count - syllable_codes;
 
 void write_text_tables(output &out)
 {
-    static std::uint16_t run_syllable[most_runs];
-    static std::uint16_t run_start_syllable[most_runs];
     static std::uint16_t euc_kr_reading[hanja_codes];
     static std::uint16_t utf8_reading[unicode::hanja_block_size];
     static std::uint16_t syllable_of_slot_numbers[syllable_codes];
     static std::uint16_t syllable_of_extension[extension_syllables];
-    for (int i = 0; i < run_count; ++i) {
-        run_syllable[i] = static_cast<std::uint16_t>(number_of(runs[i].syllable));
-        run_start_syllable[i] = static_cast<std::uint16_t>(at_word_start(run_syllable[i]));
-    }
     for (int p = 0; p < hanja_codes; ++p)
         euc_kr_reading[p] = text_entry(p, run_of[p]);
     for (int i = 0; i < unicode::hanja_block_size; ++i)
@@ -935,8 +911,6 @@ void write_text_tables(output &out)
     for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
         if (slot_of_syllable[syllable] == 0)
             syllable_of_extension[extension++] = static_cast<std::uint16_t>(syllable);
-    write_entries(out, "run_syllable", run_syllable, run_count);
-    write_entries(out, "run_start_syllable", run_start_syllable, run_count);
     write_entries(out, "euc_kr_reading", euc_kr_reading, hanja_codes);
     write_entries(out, "utf8_reading", utf8_reading, unicode::hanja_block_size);
     write_entries(out, "syllable_of_slot", syllable_of_slot_numbers, syllable_codes);

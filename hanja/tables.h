@@ -11,8 +11,10 @@
 // entries, low byte first, in a byte string, which compiles many times faster than an array of
 // numbers.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 namespace hanja::tables
 {
@@ -54,10 +56,14 @@ constexpr int hanja_position(unsigned lead, unsigned trail)
     return static_cast<int>((lead - first_hanja_lead) * row_length + (trail - first_trail));
 }
 
-// Entry i of a table of 16-bit numbers.
+// Entry i of a table of 16-bit numbers, in one load where the machine's own order is theirs.
 inline std::uint16_t entry(const unsigned char *table, std::size_t i)
 {
-    return static_cast<std::uint16_t>(table[2 * i] | table[2 * i + 1] << 8);
+    std::uint16_t value = 0;
+    std::memcpy(&value, table + 2 * i, sizeof value);
+    if constexpr (std::endian::native == std::endian::little)
+        return value;
+    return static_cast<std::uint16_t>(value >> 8 | value << 8);
 }
 
 // No string of the tables is longer than this, in bytes, for those who copy one.
@@ -100,17 +106,15 @@ inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
 [[gnu::visibility("hidden")]] extern const char utf8_readings[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_readings_at[];
 
-// The readings of Hanja in running text. A Hanja of the text reads as the syllable of a run of
-// the reading lines: its entry gives the run, one more, 0 for none, with is_bu where the Hanja is
-// 不. A code of KS X 1001 reads as its own run, by position; a character, by its place in the
-// blocks that hold the Hanja (unicode::hanja_block_index), as the run of the code it stands for,
-// or, a unified ideograph, as the main reading of its Hanja. Each run's syllable is given as it is
-// and as it reads at the start of a word, by the syllables' numbers in Unicode.
-inline constexpr std::uint16_t is_bu = 0x8000;
+// The readings of Hanja in running text. A Hanja of the text reads as a syllable of the reading
+// lines: its entry gives the syllable's number, one more, 0 for none, with is_bu where the Hanja
+// is 不. A code of KS X 1001 reads as the syllable it is listed under, by position; a character, by
+// its place in the blocks that hold the Hanja (unicode::hanja_block_index), as the code it stands
+// for, or, a unified ideograph, as the main reading of its Hanja.
+inline constexpr std::uint16_t syllable_bits = 0x3FFF;
+inline constexpr std::uint16_t is_bu = 0x4000;
 [[gnu::visibility("hidden")]] extern const unsigned char euc_kr_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_reading[];
-[[gnu::visibility("hidden")]] extern const unsigned char run_syllable[];
-[[gnu::visibility("hidden")]] extern const unsigned char run_start_syllable[];
 
 // The syllables of Hangul in EUC-KR text, by their numbers in Unicode: those of KS X 1001, by slot,
 // and those of the further codes that CP949 gives the other 8822 syllables, in their order.

@@ -1,10 +1,12 @@
 // Text with each Hanja written as its reading (hanja.h). The text is taken a character at a time,
 // and a run of ideographs is held until what follows decides its readings: whether the run is
 // exactly four long, and what syllable comes after it. Between runs, the bytes that cannot start
-// an ideograph are skipped many at a time and copied as they are.
+// an ideograph are skipped many at a time and copied as they are; and a run that ends within the
+// piece it starts in, as nearly all do, is read there at once.
 
 #include <hanja/hanja.h>
 
+#include "rules.h"
 #include "tables.h"
 #include "unicode.h"
 
@@ -46,22 +48,48 @@ constexpr bool is_ideograph(kind k)
 // A syllable by its number in Unicode, or none: no syllable, or one whose letters are not known.
 constexpr int no_syllable = -1;
 
-// The syllables that the rules make and look for.
-using namespace unicode::letter;
-constexpr int ryeol = unicode::syllable_of(initial_r, vowel_yeo, final_l); // 렬
-constexpr int ryul = unicode::syllable_of(initial_r, vowel_yu, final_l);   // 률
-constexpr int bul = unicode::syllable_of(initial_b, vowel_u, final_l);     // 불
-constexpr int bu = unicode::syllable_of(initial_b, vowel_u, final_none);   // 부
-
 // One character of the text, as the conversion holds it.
 struct unit {
     char bytes[4];
     unsigned char size;
     kind what;
-    bool is_bu;         // the Hanja 不
-    short syllable;     // of a syllable, or the reading of a Hanja as listed; or no_syllable
-    unsigned short run; // of a Hanja: the run of its reading
+    short syllable;      // of a syllable, or the reading of a Hanja as listed; or no_syllable
+    std::uint16_t entry; // of a Hanja, in a table of readings in text
 };
+
+// The reading of a Hanja as listed, by its entry in a table of readings in text.
+int listed_syllable(std::uint16_t entry)
+{
+    return (entry & tables::syllable_bits) - 1;
+}
+
+// A Hanja by its entry.
+void set_hanja(unit &u, std::uint16_t entry)
+{
+    u.what = kind::hanja;
+    u.entry = entry;
+    u.syllable = static_cast<short>(listed_syllable(entry));
+}
+
+// The rules: the syllable written for a Hanja, given whether it starts a word, the syllable
+// written before it, and the syllable after it, no_syllable for none. The Hanja is given by its
+// entry in a table of readings in text.
+[[gnu::always_inline]] inline int reading(unsigned options, std::uint16_t entry, bool starts_a_word,
+                                          int previous, int next)
+{
+    int syllable = listed_syllable(entry);
+    if ((options & HANJA_TEXT_AS_LISTED) == 0) {
+        if (starts_a_word)
+            syllable = rules::at_word_start(syllable);
+        else if (rules::is_ryeol_or_ryul(syllable) && previous != no_syllable &&
+                 rules::opens_ryeol(previous))
+            syllable = rules::after_open_syllable(syllable);
+    }
+    if ((entry & tables::is_bu) != 0 && syllable == rules::bul && next != no_syllable &&
+        rules::shortens_bul(next))
+        syllable = rules::bu;
+    return syllable;
+}
 
 // The most Hanja that one annotation holds: a longer run of them is annotated in parts.
 constexpr int most_annotated = 256;
@@ -77,7 +105,7 @@ struct conversion {
     bool before_continues;
     short before_syllable;
     // The run of ideographs, while one is open: its length so far, counted up to five, when it is
-    // no longer four; how many of it are written; and those not written yet.
+    // no longer four; how many of it are written, counted up to four; and those not written yet.
     unsigned char run_length;
     unsigned char written;
     unsigned char held_count;
@@ -103,6 +131,11 @@ bool utf8(const conversion &c)
     return (c.options & HANJA_TEXT_UTF8) != 0;
 }
 
+bool annotating(const conversion &c)
+{
+    return (c.options & HANJA_TEXT_ANNOTATE) != 0;
+}
+
 // Writing.
 
 struct writer {
@@ -115,19 +148,44 @@ void put(writer &w, const char *bytes, std::size_t size)
     w.at += size;
 }
 
-void put_syllable(writer &w, const conversion &c, int syllable)
+// The bytes of a character: all four go, in one store, and those past its end are written over
+// next. The room that out must have leaves more than enough past the end of what is written.
+void put_character(writer &w, const char (&bytes)[4], std::size_t size)
+{
+    std::memcpy(w.at, bytes, sizeof bytes);
+    w.at += size;
+}
+
+// Bytes copied as they are, from start to stop; a few, as between the words of a text full of
+// Hanja, in one store, when the piece has sixteen from start.
+void put_span(writer &w, const char *start, const char *stop, const char *end)
+{
+    const auto size = static_cast<std::size_t>(stop - start);
+    if (size <= 16 && end - start >= 16)
+        std::memcpy(w.at, start, 16);
+    else
+        std::memcpy(w.at, start, size);
+    w.at += size;
+}
+
+[[gnu::always_inline]] inline void put_syllable(writer &w, const conversion &c, int syllable)
 {
     if (utf8(c)) {
-        w.at +=
-            unicode::encode_utf8(unicode::first_syllable + static_cast<char32_t>(syllable), w.at);
+        // Three bytes, as every Hangul syllable takes in UTF-8.
+        const char32_t s = unicode::first_syllable + static_cast<char32_t>(syllable);
+        const char bytes[4] = {static_cast<char>(0xE0 | s >> 12),
+                               static_cast<char>(0x80 | (s >> 6 & 0x3F)),
+                               static_cast<char>(0x80 | (s & 0x3F))};
+        put_character(w, bytes, 3);
         return;
     }
     // Every syllable that the readings and the rules make is one of KS X 1001: the table
     // generator checks it.
     const int slot =
         tables::entry(tables::slot_of_syllable, static_cast<std::size_t>(syllable)) - 1;
-    *w.at++ = static_cast<char>(tables::first_syllable_lead + slot / tables::row_length);
-    *w.at++ = static_cast<char>(tables::first_trail + slot % tables::row_length);
+    w.at[0] = static_cast<char>(tables::first_syllable_lead + slot / tables::row_length);
+    w.at[1] = static_cast<char>(tables::first_trail + slot % tables::row_length);
+    w.at += 2;
 }
 
 void close_annotation(writer &w, conversion &c)
@@ -149,74 +207,71 @@ void annotate(conversion &c, int syllable)
     ++c.annotated;
 }
 
-// The readings of a run of ideographs.
-
-// The reading of a Hanja at a place in its run, after the rules; next is what comes after it, the
-// next of the run or the character after the run, or nothing.
-int reading(const conversion &c, const unit &u, int place, const unit *next)
+// Writes a Hanja of a run, given its bytes and the syllable it reads: the syllable in its place,
+// or, with HANJA_TEXT_ANNOTATE, the Hanja and the syllable in the annotation after the run.
+[[gnu::always_inline]] inline void write_hanja(writer &w, conversion &c, const char (&bytes)[4],
+                                               std::size_t size, int syllable)
 {
-    int syllable = u.syllable;
-    if ((c.options & HANJA_TEXT_AS_LISTED) == 0) {
-        const bool starts_a_word =
-            (place == 1 && !c.before_continues) || (place == 3 && c.run_length == 4);
-        if (starts_a_word) {
-            syllable = tables::entry(tables::run_start_syllable, u.run);
-        } else if ((syllable == ryeol || syllable == ryul) && c.previous != no_syllable &&
-                   (unicode::final_of(c.previous) == final_none ||
-                    unicode::final_of(c.previous) == final_n)) {
-            syllable = unicode::syllable_of(initial_none, unicode::vowel_of(syllable), final_l);
-        }
+    if (!annotating(c)) {
+        put_syllable(w, c, syllable);
+        return;
     }
-    if (u.is_bu && syllable == bul && next != nullptr && next->syllable != no_syllable &&
-        (unicode::initial_of(next->syllable) == initial_d ||
-         unicode::initial_of(next->syllable) == initial_j))
-        syllable = bu;
-    return syllable;
+    if (c.annotated == most_annotated)
+        close_annotation(w, c);
+    put_character(w, bytes, size);
+    annotate(c, syllable);
 }
 
-// Writes the first count ideographs held, the last of them followed by after.
+// An ideograph that KS X 1001 lacks, in a run: as it is; it ends an annotation.
+void write_other_ideograph(writer &w, conversion &c, const unit &u)
+{
+    if (annotating(c))
+        close_annotation(w, c);
+    put_character(w, u.bytes, u.size);
+}
+
+// The run held.
+
+// Writes the first count ideographs held, the last of them followed by after, or by nothing.
 void write_held(writer &w, conversion &c, int count, const unit *after)
 {
     for (int i = 0; i < count; ++i) {
         const unit &u = c.held[i];
-        const unit *next = i + 1 < c.held_count ? &c.held[i + 1] : after;
-        if (u.what != kind::hanja) {
-            if ((c.options & HANJA_TEXT_ANNOTATE) != 0)
-                close_annotation(w, c);
-            put(w, u.bytes, u.size);
-            c.previous = no_syllable;
+        int syllable = no_syllable;
+        if (u.what == kind::hanja) {
+            const unit *next = i + 1 < c.held_count ? &c.held[i + 1] : after;
+            const int place = c.written + 1; // 5 for any after the fourth
+            const bool starts_a_word =
+                (place == 1 && !c.before_continues) || (place == 3 && c.run_length == 4);
+            syllable = reading(c.options, u.entry, starts_a_word, c.previous,
+                               next != nullptr ? next->syllable : no_syllable);
+            write_hanja(w, c, u.bytes, u.size, syllable);
         } else {
-            const int syllable = reading(c, u, c.written + 1, next);
-            if ((c.options & HANJA_TEXT_ANNOTATE) != 0) {
-                if (c.annotated == most_annotated)
-                    close_annotation(w, c);
-                put(w, u.bytes, u.size);
-                annotate(c, syllable);
-            } else {
-                put_syllable(w, c, syllable);
-            }
-            c.previous = static_cast<short>(syllable);
+            write_other_ideograph(w, c, u);
         }
+        c.previous = static_cast<short>(syllable);
         if (c.written < 4)
             ++c.written;
     }
     c.held_count = static_cast<unsigned char>(c.held_count - count);
-    std::memmove(c.held, c.held + count, c.held_count * sizeof(unit));
+    for (int i = 0; i < c.held_count; ++i)
+        c.held[i] = c.held[count + i];
 }
 
-void open_run(conversion &c)
+bool run_open(const conversion &c)
 {
-    c.run_length = 0;
-    c.written = 0;
-    c.previous = c.before_syllable;
+    return c.held_count > 0;
 }
 
 // One more ideograph of the run: once the run is longer than four, all that is held before it can
 // be written.
 void add_to_run(writer &w, conversion &c, const unit &u)
 {
-    if (c.held_count == 0 && c.run_length == 0)
-        open_run(c);
+    if (!run_open(c)) {
+        c.run_length = 0;
+        c.written = 0;
+        c.previous = c.before_syllable;
+    }
     c.held[c.held_count++] = u;
     if (c.run_length < 5)
         ++c.run_length;
@@ -228,14 +283,8 @@ void add_to_run(writer &w, conversion &c, const unit &u)
 void close_run(writer &w, conversion &c, const unit *after)
 {
     write_held(w, c, c.held_count, after);
-    c.run_length = 0;
-    if ((c.options & HANJA_TEXT_ANNOTATE) != 0)
+    if (annotating(c))
         close_annotation(w, c);
-}
-
-bool run_open(const conversion &c)
-{
-    return c.held_count > 0;
 }
 
 void note_before(conversion &c, kind what, int syllable)
@@ -253,7 +302,7 @@ void take(writer &w, conversion &c, const unit &u)
     }
     if (run_open(c))
         close_run(w, c, &u);
-    put(w, u.bytes, u.size);
+    put_character(w, u.bytes, u.size);
     note_before(c, u.what, u.syllable);
 }
 
@@ -266,19 +315,27 @@ kind ascii_kind(unsigned char byte)
     return letter ? kind::letter : kind::no_letter;
 }
 
-void set_hanja(unit &u, std::uint16_t entry)
+// What a character of UTF-8 is.
+void classify(unit &u, char32_t c)
 {
-    u.what = kind::hanja;
-    u.is_bu = (entry & tables::is_bu) != 0;
-    u.run = static_cast<unsigned short>((entry & ~tables::is_bu) - 1);
-    u.syllable = static_cast<short>(tables::entry(tables::run_syllable, u.run));
+    if (unicode::is_hangul_syllable(c)) {
+        u.what = kind::syllable;
+        u.syllable = static_cast<short>(c - unicode::first_syllable);
+    } else if (const int index = unicode::hanja_block_index(c); index >= 0) {
+        if (const std::uint16_t entry = tables::entry(tables::utf8_reading, index); entry != 0)
+            set_hanja(u, entry);
+        else if (unicode::is_ideograph(c))
+            u.what = kind::ideograph;
+    } else if (unicode::is_ideograph(c)) {
+        u.what = kind::ideograph;
+    }
 }
 
 // The character at the start of bytes, in UTF-8, of which size are there: its unit, with how many
 // bytes it takes, or a size of 0 when the bytes end before it does.
 unit utf8_unit(const char *bytes, std::size_t size)
 {
-    unit u{{bytes[0]}, 1, kind::no_letter, false, no_syllable, 0};
+    unit u{{bytes[0]}, 1, kind::no_letter, no_syllable, 0};
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (lead < 0x80) {
         u.what = ascii_kind(lead);
@@ -298,17 +355,7 @@ unit utf8_unit(const char *bytes, std::size_t size)
         return u; // the lead byte alone again: what follows it is taken on its own
     std::memcpy(u.bytes, bytes, length);
     u.size = static_cast<unsigned char>(length);
-    if (unicode::is_hangul_syllable(c)) {
-        u.what = kind::syllable;
-        u.syllable = static_cast<short>(c - unicode::first_syllable);
-    } else if (const int index = unicode::hanja_block_index(c); index >= 0) {
-        if (const std::uint16_t entry = tables::entry(tables::utf8_reading, index); entry != 0)
-            set_hanja(u, entry);
-        else if (unicode::is_ideograph(c))
-            u.what = kind::ideograph;
-    } else if (unicode::is_ideograph(c)) {
-        u.what = kind::ideograph;
-    }
+    classify(u, c);
     return u;
 }
 
@@ -327,10 +374,10 @@ int extension_place(unsigned lead, unsigned trail)
 
 constexpr int extension_codes = unicode::syllable_count - tables::syllable_codes;
 
-// The same in EUC-KR, and CP949's further codes of Hangul syllables.
+// The same in EUC-KR, with the further codes that CP949 gives Hangul syllables.
 unit euc_kr_unit(const char *bytes, std::size_t size)
 {
-    unit u{{bytes[0]}, 1, kind::no_letter, false, no_syllable, 0};
+    unit u{{bytes[0]}, 1, kind::no_letter, no_syllable, 0};
     const auto lead = static_cast<unsigned char>(bytes[0]);
     if (lead < 0x80) {
         u.what = ascii_kind(lead);
@@ -375,7 +422,36 @@ unit unit_at(const conversion &c, const char *bytes, std::size_t size)
     return utf8(c) ? utf8_unit(bytes, size) : euc_kr_unit(bytes, size);
 }
 
-// Skipping.
+// A Hanja that a run read at once is made of: in UTF-8, three bytes of the unified ideographs; in
+// EUC-KR, two of the Hanja of KS X 1001. Gives its entry in the table of readings in text, or 0
+// when the bytes at `at` are no such Hanja.
+std::uint16_t utf8_hanja_at(const char *at)
+{
+    // In unsigned arithmetic, a lead byte below E0 or past EF makes a number past every block.
+    const unsigned lead = static_cast<unsigned char>(at[0]);
+    const unsigned second = static_cast<unsigned char>(at[1]) ^ 0x80U;
+    const unsigned third = static_cast<unsigned char>(at[2]) ^ 0x80U;
+    if ((second | third) >= 0x40)
+        return 0; // not two continuation bytes
+    const unsigned c = (lead - 0xE0) << 12 | second << 6 | third;
+    const unicode::range &unified = unicode::hanja_blocks[0];
+    const unicode::range &compatibility = unicode::hanja_blocks[1];
+    if (c - unified.first <= unified.last - unified.first)
+        return tables::entry(tables::utf8_reading, c - unified.first);
+    if (c - compatibility.first <= compatibility.last - compatibility.first)
+        return tables::entry(tables::utf8_reading,
+                             c - compatibility.first + unicode::size_of(unified));
+    return 0;
+}
+
+std::uint16_t euc_kr_hanja_at(const char *at)
+{
+    const auto lead = static_cast<unsigned char>(at[0]);
+    const auto trail = static_cast<unsigned char>(at[1]);
+    return tables::is_hanja_code(lead, trail)
+               ? tables::entry(tables::euc_kr_reading, tables::hanja_position(lead, trail))
+               : 0;
+}
 
 // In UTF-8, the bytes that may start an ideograph: E3 to E9, EF and F0 to F4, and F5 to FF, which
 // start nothing and are taken one by one too. Hangul syllables start with EA to ED.
@@ -383,6 +459,70 @@ constexpr bool may_start_an_ideograph(unsigned char byte)
 {
     return byte >= 0xE3 && (byte < 0xEA || byte > 0xEE);
 }
+
+// The longest run that is read at once; a longer one is held as any other.
+constexpr int longest_run_at_once = 16;
+
+// A run of Hanja that ends within the piece, before a character that is no ideograph, is read at
+// once, none of it held. Gives where the run ends, or nullptr when the run at `at` is not such a
+// one, or is not all Hanja of the kind that hanja_at finds. The character after it is left to be
+// taken on, unless it is one that may start an ideograph, and is taken here to know.
+template <int size, std::uint16_t (*hanja_at)(const char *)>
+const char *take_whole_run(writer &w, conversion &c, const char *at, const char *end)
+{
+    // The run's Hanja: each one's entry, and its reading as listed, then the syllable after.
+    std::uint16_t run[longest_run_at_once];
+    int listed[longest_run_at_once + 1];
+    int length = 0;
+    const char *next = at;
+    for (std::uint16_t entry = 0; end - next >= size && (entry = hanja_at(next)) != 0;
+         next += size) {
+        if (length == longest_run_at_once)
+            return nullptr;
+        run[length] = entry;
+        listed[length++] = listed_syllable(entry);
+    }
+    if (length == 0 || next == end)
+        return nullptr;
+    // In UTF-8, a character after the run whose lead byte cannot start an ideograph is none, and
+    // its letters matter only to a 不 before it; in EUC-KR every character is looked at.
+    const bool maybe_ideograph =
+        size == 2 || may_start_an_ideograph(static_cast<unsigned char>(*next));
+    unit after{};
+    listed[length] = no_syllable;
+    if (maybe_ideograph || (run[length - 1] & tables::is_bu) != 0) {
+        after = unit_at(c, next, static_cast<std::size_t>(end - next));
+        if (after.size == 0 || is_ideograph(after.what))
+            return nullptr;
+        listed[length] = after.syllable;
+    }
+
+    int previous = c.before_syllable;
+    for (int i = 0; i < length; ++i) {
+        const bool starts_a_word = i == 0 ? !c.before_continues : i == 2 && length == 4;
+        // Most Hanja read as listed, for which the rules need not be asked.
+        const bool as_listed =
+            !starts_a_word && (run[i] & tables::is_bu) == 0 && !rules::is_ryeol_or_ryul(listed[i]);
+        previous = as_listed ? listed[i]
+                             : reading(c.options, run[i], starts_a_word, previous, listed[i + 1]);
+        if (annotating(c)) {
+            char bytes[4];
+            std::memcpy(bytes, at + static_cast<std::ptrdiff_t>(i) * size, size);
+            write_hanja(w, c, bytes, size, previous);
+        } else {
+            put_syllable(w, c, previous);
+        }
+    }
+    if (annotating(c))
+        close_annotation(w, c);
+    if (!maybe_ideograph)
+        return next;
+    put_character(w, after.bytes, after.size);
+    note_before(c, after.what, after.syllable);
+    return next + after.size;
+}
+
+// Skipping.
 
 // The first byte from at on that may start an ideograph, or end.
 const char *next_stop(const char *at, const char *end)
@@ -416,10 +556,28 @@ const char *next_stop(const char *at, const char *end)
     return at;
 }
 
-// Notes the last character of bytes skipped in UTF-8, from start to end, as the character
-// before what follows: none of them starts an ideograph.
+// Notes the last character of bytes skipped in UTF-8, from start to end, as the character before
+// what follows: none of them starts an ideograph.
 void note_skipped(conversion &c, const char *start, const char *end)
 {
+    // Most often a space, or a Hangul syllable.
+    const auto byte = static_cast<unsigned char>(end[-1]);
+    if (byte < 0x80) {
+        note_before(c, ascii_kind(byte), no_syllable);
+        return;
+    }
+    if (end - start >= 3) {
+        const auto lead = static_cast<unsigned char>(end[-3]);
+        const auto second = static_cast<unsigned char>(end[-2]);
+        if (lead >= 0xEA && lead <= 0xED && unicode::is_continuation(second) &&
+            unicode::is_continuation(byte)) {
+            const char32_t c3 = (lead & 0x0FU) << 12 | (second & 0x3FU) << 6 | (byte & 0x3FU);
+            if (unicode::is_hangul_syllable(c3)) {
+                note_before(c, kind::syllable, static_cast<int>(c3 - unicode::first_syllable));
+                return;
+            }
+        }
+    }
     const char *last = end - 1;
     while (last > start && end - last < 4 &&
            unicode::is_continuation(static_cast<unsigned char>(*last)))
@@ -428,20 +586,102 @@ void note_skipped(conversion &c, const char *start, const char *end)
     note_before(c, u.size == end - last ? u.what : kind::no_letter, u.syllable);
 }
 
-// How many bytes at the end of the piece are a character cut short, to be held for the next.
+// How many bytes at the end of the piece are a character of UTF-8 cut short, to be held for the
+// next. In EUC-KR, which bytes are lead bytes follows from the pairs before them: the loop holds
+// back a lead byte at the end itself.
 std::size_t cut_short(const conversion &c, const char *piece, std::size_t size)
 {
-    if (!utf8(c)) {
-        // A lead byte alone at the end: it may be half of a pair. Which bytes are leads follows
-        // from the pairs before them, which are not known here; the loop holds it back itself.
+    if (!utf8(c))
         return 0;
-    }
     for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
         const auto byte = static_cast<unsigned char>(piece[size - back]);
         if (!unicode::is_continuation(byte))
             return static_cast<std::size_t>(unicode::sequence_length(byte)) > back ? back : 0;
     }
     return 0;
+}
+
+// Between runs, in UTF-8: copies the bytes up to each that may start an ideograph, and reads the
+// run there at once when it can. Gives where it stops: at whole_end, or where what is there has to
+// be taken the general way.
+const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whole_end,
+                      const char *end)
+{
+    for (;;) {
+        const char *const stop = next_stop(at, whole_end);
+        if (stop != at) {
+            put_span(w, at, stop, end);
+            note_skipped(c, at, stop);
+        }
+        if (stop == whole_end)
+            return stop;
+        const char *const after = take_whole_run<3, utf8_hanja_at>(w, c, stop, end);
+        if (after == nullptr)
+            return stop;
+        at = after;
+    }
+}
+
+// The same in EUC-KR, where a character is found only from the one before it: copies ASCII and
+// the pairs of KS X 1001 that are no Hanja, noting the last of them for the run after.
+const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *end)
+{
+    for (;;) {
+        const char *last = nullptr;
+        const char *next = at;
+        while (end - next >= 2) {
+            const auto lead = static_cast<unsigned char>(next[0]);
+            const auto trail = static_cast<unsigned char>(next[1]);
+            const int size = lead < 0x80 ? 1
+                             : lead >= tables::first_trail && trail >= tables::first_trail &&
+                                     trail <= tables::last_trail &&
+                                     !tables::is_hanja_code(lead, trail)
+                                 ? 2
+                                 : 0;
+            if (size == 0)
+                break;
+            last = next;
+            next += size;
+        }
+        if (next != at) {
+            put_span(w, at, next, end);
+            const unit u = euc_kr_unit(last, static_cast<std::size_t>(end - last));
+            note_before(c, u.what, u.syllable);
+        }
+        const char *const after =
+            end - next >= 2 ? take_whole_run<2, euc_kr_hanja_at>(w, c, next, end) : nullptr;
+        if (after == nullptr)
+            return next;
+        at = after;
+    }
+}
+
+// The character that the last piece cut short, completed with the first bytes of this one; or,
+// when the piece ends first, all of the piece held with it. Gives where the piece goes on.
+const char *complete_partial(writer &w, conversion &c, const char *at, const char *end)
+{
+    while (c.partial_size > 0 && at < end) {
+        char joined[8];
+        const std::size_t held = c.partial_size;
+        const std::size_t added = end - at < 4 ? static_cast<std::size_t>(end - at) : 4;
+        std::memcpy(joined, c.partial, held);
+        std::memcpy(joined + held, at, added);
+        const unit u = unit_at(c, joined, held + added);
+        if (u.size == 0) { // still short: this piece is all of it so far
+            std::memcpy(c.partial + held, at, added);
+            c.partial_size = static_cast<unsigned char>(held + added);
+            return end;
+        }
+        take(w, c, u);
+        if (u.size >= held) {
+            at += u.size - held;
+            c.partial_size = 0;
+        } else { // the first of the held bytes alone was the character
+            c.partial_size = static_cast<unsigned char>(held - u.size);
+            std::memmove(c.partial, c.partial + u.size, c.partial_size);
+        }
+    }
+    return at;
 }
 
 } // namespace
@@ -459,42 +699,14 @@ size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char
 {
     conversion &c = conversion_of(text);
     writer w{out};
-    const char *at = piece;
     const char *const end = piece + size;
-
-    // The character that the last piece cut short, completed with the first bytes of this one.
-    while (c.partial_size > 0 && at < end) {
-        char joined[8];
-        const std::size_t held = c.partial_size;
-        const std::size_t added = end - at < 4 ? static_cast<std::size_t>(end - at) : 4;
-        std::memcpy(joined, c.partial, held);
-        std::memcpy(joined + held, at, added);
-        const unit u = unit_at(c, joined, held + added);
-        if (u.size == 0) { // still short: this piece is all of it so far
-            std::memcpy(c.partial + held, at, added);
-            c.partial_size = static_cast<unsigned char>(held + added);
-            return static_cast<size_t>(w.at - out);
-        }
-        take(w, c, u);
-        if (u.size >= held) {
-            at += u.size - held;
-            c.partial_size = 0;
-        } else { // the character was the first of the held bytes alone
-            c.partial_size = static_cast<unsigned char>(held - u.size);
-            std::memmove(c.partial, c.partial + u.size, c.partial_size);
-        }
-    }
-
+    const char *at = complete_partial(w, c, piece, end);
     const char *const whole_end = end - cut_short(c, at, static_cast<std::size_t>(end - at));
     while (at < whole_end) {
-        if (utf8(c) && !run_open(c)) {
-            const char *const stop = next_stop(at, whole_end);
-            if (stop != at) {
-                put(w, at, static_cast<std::size_t>(stop - at));
-                note_skipped(c, at, stop);
-                at = stop;
-                continue;
-            }
+        if (!run_open(c)) {
+            at = utf8(c) ? skim_utf8(w, c, at, whole_end, end) : skim_euc_kr(w, c, at, end);
+            if (at == whole_end)
+                break;
         }
         // Decided by the bytes up to the end: a character cut short at the end starts with a
         // lead byte, which would end any character before it.
@@ -513,15 +725,12 @@ size_t hanja_text_end(hanja_text *text, char *out)
 {
     conversion &c = conversion_of(text);
     writer w{out};
-    // What is left of a character cut short is bytes that are not well-formed, taken one by one.
-    for (std::size_t i = 0; i < c.partial_size; ++i) {
-        unit u{{c.partial[i]}, 1, kind::no_letter, false, no_syllable, 0};
-        take(w, c, u);
-    }
+    // What is left of a character cut short is bytes that are not well-formed, each on its own.
+    for (std::size_t i = 0; i < c.partial_size; ++i)
+        take(w, c, unit{{c.partial[i]}, 1, kind::no_letter, no_syllable, 0});
     c.partial_size = 0;
     if (run_open(c))
         close_run(w, c, nullptr);
-    const unsigned options = c.options;
-    hanja_text_begin(text, options);
+    hanja_text_begin(text, c.options);
     return static_cast<size_t>(w.at - out);
 }
