@@ -173,10 +173,10 @@ void put_span(writer &w, const char *start, const char *stop, const char *end)
     if (utf8(c)) {
         // Three bytes, as every Hangul syllable takes in UTF-8.
         const char32_t s = unicode::first_syllable + static_cast<char32_t>(syllable);
-        const char bytes[4] = {static_cast<char>(0xE0 | s >> 12),
-                               static_cast<char>(0x80 | (s >> 6 & 0x3F)),
-                               static_cast<char>(0x80 | (s & 0x3F))};
-        put_character(w, bytes, 3);
+        w.at[0] = static_cast<char>(0xE0 | s >> 12);
+        w.at[1] = static_cast<char>(0x80 | (s >> 6 & 0x3F));
+        w.at[2] = static_cast<char>(0x80 | (s & 0x3F));
+        w.at += 3;
         return;
     }
     // Every syllable that the readings and the rules make is one of KS X 1001: the table
@@ -467,20 +467,22 @@ constexpr int longest_run_at_once = 16;
 // once, none of it held. Gives where the run ends, or nullptr when the run at `at` is not such a
 // one, or is not all Hanja of the kind that hanja_at finds. The character after it is left to be
 // taken on, unless it is one that may start an ideograph, and is taken here to know.
-template <int size, std::uint16_t (*hanja_at)(const char *)>
-const char *take_whole_run(writer &w, conversion &c, const char *at, const char *end)
+template <int size, std::uint16_t (*hanja_at)(const char *), bool annotate>
+[[gnu::always_inline]] inline const char *take_whole_run(writer &w, conversion &c, const char *at,
+                                                         const char *end)
 {
-    // The run's Hanja: each one's entry, and its reading as listed, then the syllable after.
+    // The run's Hanja, each by its entry.
     std::uint16_t run[longest_run_at_once];
-    int listed[longest_run_at_once + 1];
     int length = 0;
     const char *next = at;
-    for (std::uint16_t entry = 0; end - next >= size && (entry = hanja_at(next)) != 0;
-         next += size) {
+    while (end - next >= size) {
+        const std::uint16_t entry = hanja_at(next);
+        if (entry == 0)
+            break;
         if (length == longest_run_at_once)
             return nullptr;
-        run[length] = entry;
-        listed[length++] = listed_syllable(entry);
+        run[length++] = entry;
+        next += size;
     }
     if (length == 0 || next == end)
         return nullptr;
@@ -489,37 +491,55 @@ const char *take_whole_run(writer &w, conversion &c, const char *at, const char 
     const bool maybe_ideograph =
         size == 2 || may_start_an_ideograph(static_cast<unsigned char>(*next));
     unit after{};
-    listed[length] = no_syllable;
+    after.syllable = no_syllable;
     if (maybe_ideograph || (run[length - 1] & tables::is_bu) != 0) {
         after = unit_at(c, next, static_cast<std::size_t>(end - next));
         if (after.size == 0 || is_ideograph(after.what))
             return nullptr;
-        listed[length] = after.syllable;
     }
 
+    // Most Hanja read as listed, for which the rules need not be asked: all but those that start a
+    // word, 렬 and 률, and 不.
+    const bool rules = (c.options & HANJA_TEXT_AS_LISTED) == 0;
     int previous = c.before_syllable;
     for (int i = 0; i < length; ++i) {
+        const std::uint16_t entry = run[i];
         const bool starts_a_word = i == 0 ? !c.before_continues : i == 2 && length == 4;
-        // Most Hanja read as listed, for which the rules need not be asked.
-        const bool as_listed =
-            !starts_a_word && (run[i] & tables::is_bu) == 0 && !rules::is_ryeol_or_ryul(listed[i]);
-        previous = as_listed ? listed[i]
-                             : reading(c.options, run[i], starts_a_word, previous, listed[i + 1]);
-        if (annotating(c)) {
+        int syllable = listed_syllable(entry);
+        if ((rules && (starts_a_word || rules::is_ryeol_or_ryul(syllable))) ||
+            (entry & tables::is_bu) != 0)
+            syllable = reading(c.options, entry, starts_a_word, previous,
+                               i + 1 < length ? listed_syllable(run[i + 1]) : after.syllable);
+        if constexpr (annotate) {
             char bytes[4];
             std::memcpy(bytes, at + static_cast<std::ptrdiff_t>(i) * size, size);
-            write_hanja(w, c, bytes, size, previous);
+            write_hanja(w, c, bytes, size, syllable);
         } else {
-            put_syllable(w, c, previous);
+            put_syllable(w, c, syllable);
         }
+        previous = syllable;
     }
-    if (annotating(c))
+    if constexpr (annotate)
         close_annotation(w, c);
     if (!maybe_ideograph)
         return next;
     put_character(w, after.bytes, after.size);
     note_before(c, after.what, after.syllable);
     return next + after.size;
+}
+
+// The run at `at` read at once, as take_whole_run does it, in the text's encoding and as it is to
+// be written.
+[[gnu::always_inline]] inline const char *take_whole_run(writer &w, conversion &c, const char *at,
+                                                         const char *end)
+{
+    if (utf8(c))
+        return annotating(c) ? take_whole_run<3, utf8_hanja_at, true>(w, c, at, end)
+                             : take_whole_run<3, utf8_hanja_at, false>(w, c, at, end);
+    if (end - at < 2)
+        return nullptr;
+    return annotating(c) ? take_whole_run<2, euc_kr_hanja_at, true>(w, c, at, end)
+                         : take_whole_run<2, euc_kr_hanja_at, false>(w, c, at, end);
 }
 
 // Skipping.
@@ -615,7 +635,7 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
         }
         if (stop == whole_end)
             return stop;
-        const char *const after = take_whole_run<3, utf8_hanja_at>(w, c, stop, end);
+        const char *const after = take_whole_run(w, c, stop, end);
         if (after == nullptr)
             return stop;
         at = after;
@@ -648,8 +668,7 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
             const unit u = euc_kr_unit(last, static_cast<std::size_t>(end - last));
             note_before(c, u.what, u.syllable);
         }
-        const char *const after =
-            end - next >= 2 ? take_whole_run<2, euc_kr_hanja_at>(w, c, next, end) : nullptr;
+        const char *const after = take_whole_run(w, c, next, end);
         if (after == nullptr)
             return next;
         at = after;
