@@ -652,12 +652,9 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
         while (end - next >= 2) {
             const auto lead = static_cast<unsigned char>(next[0]);
             const auto trail = static_cast<unsigned char>(next[1]);
-            const int size = lead < 0x80 ? 1
-                             : lead >= tables::first_trail && trail >= tables::first_trail &&
-                                     trail <= tables::last_trail &&
-                                     !tables::is_hanja_code(lead, trail)
-                                 ? 2
-                                 : 0;
+            const bool pair = lead >= tables::first_trail && lead <= tables::last_trail &&
+                              trail >= tables::first_trail && trail <= tables::last_trail;
+            const int size = lead < 0x80 ? 1 : pair && !tables::is_hanja_code(lead, trail) ? 2 : 0;
             if (size == 0)
                 break;
             last = next;
@@ -676,7 +673,8 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
 }
 
 // The character that the last piece cut short, completed with the first bytes of this one; or,
-// when the piece ends first, all of the piece held with it. Gives where the piece goes on.
+// when the piece ends first, all of the piece held with it. Gives where the piece goes on, or
+// nullptr when it is all held.
 const char *complete_partial(writer &w, conversion &c, const char *at, const char *end)
 {
     while (c.partial_size > 0 && at < end) {
@@ -689,7 +687,7 @@ const char *complete_partial(writer &w, conversion &c, const char *at, const cha
         if (u.size == 0) { // still short: this piece is all of it so far
             std::memcpy(c.partial + held, at, added);
             c.partial_size = static_cast<unsigned char>(held + added);
-            return end;
+            return nullptr;
         }
         take(w, c, u);
         if (u.size >= held) {
@@ -720,6 +718,8 @@ size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char
     writer w{out};
     const char *const end = piece + size;
     const char *at = complete_partial(w, c, piece, end);
+    if (at == nullptr)
+        return static_cast<size_t>(w.at - out);
     const char *const whole_end = end - cut_short(c, at, static_cast<std::size_t>(end - at));
     while (at < whole_end) {
         if (!run_open(c)) {
@@ -735,8 +735,10 @@ size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char
         take(w, c, u);
         at += u.size;
     }
-    c.partial_size = static_cast<unsigned char>(end - at);
-    std::memcpy(c.partial, at, c.partial_size);
+    if (at < end) { // a character cut short, the partial one of before being taken
+        c.partial_size = static_cast<unsigned char>(end - at);
+        std::memcpy(c.partial, at, c.partial_size);
+    }
     return static_cast<size_t>(w.at - out);
 }
 
