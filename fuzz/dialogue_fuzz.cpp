@@ -1,11 +1,15 @@
 // The dialogue, in every kind of question, and the answering of operands on arbitrary input,
 // checked against the tests' oracle: the echo is the character the input starts with, and an
 // answer comes exactly for a character of the kind asked and is its answer. The same bytes, cut at
-// their NUL bytes, are operands too: answered all or, when one is bad, none.
+// their NUL bytes, are operands too: answered all or, when one is bad, none. And they are a text,
+// converted with every option, whole and cut in three at places the bytes choose: the same
+// however cut, within the room asked for, and in UTF-8 without annotation as long as the text.
 
 #include "cases.h"
 #include "converse.h"
 #include "oracle.h"
+
+#include <hanja/hanja.h>
 
 #include <output.h>
 
@@ -23,8 +27,50 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
         (void)std::fprintf(stderr, "dialogue_fuzz %s\n", missing.c_str());
         std::abort();
     }
+    check_text(input);
     return 0;
 }
+
+namespace
+{
+
+std::string convert_text(const std::string &text, unsigned options, std::size_t first_cut,
+                         std::size_t second_cut)
+{
+    hanja_text state;
+    hanja_text_begin(&state, options);
+    std::string converted;
+    std::size_t from = 0;
+    for (const std::size_t to : {first_cut, second_cut, text.size()}) {
+        std::string out(HANJA_TEXT_ROOM(to - from), '\0');
+        const std::size_t written =
+            hanja_text_convert(&state, text.data() + from, to - from, out.data());
+        if (written > out.size())
+            std::abort();
+        converted.append(out, 0, written);
+        from = to;
+    }
+    std::string out(HANJA_TEXT_ROOM(0), '\0');
+    converted.append(out, 0, hanja_text_end(&state, out.data()));
+    return converted;
+}
+
+void check_text(const std::string &text)
+{
+    const std::size_t first = text.empty() ? 0 : static_cast<unsigned char>(text[0]) % text.size();
+    const std::size_t second = first + (text.size() - first) / 2;
+    for (unsigned options = 0; options < 8; ++options) {
+        const std::string whole = convert_text(text, options, 0, 0);
+        if (convert_text(text, options, first, second) != whole)
+            std::abort();
+        const bool same_length =
+            (options & HANJA_TEXT_UTF8) != 0 && (options & HANJA_TEXT_ANNOTATE) == 0;
+        if (same_length && whole.size() != text.size())
+            std::abort();
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -54,5 +100,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             answered.output != (all_good ? answers : "") || answered.errors.empty() == !all_good)
             std::abort();
     }
+    check_text(input);
     return 0;
 }

@@ -642,6 +642,16 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
     }
 }
 
+// Whether the sixteen bytes at `at` are all ASCII, eight at a time.
+bool all_ascii(const char *at)
+{
+    std::uint64_t first = 0;
+    std::uint64_t second = 0;
+    std::memcpy(&first, at, sizeof first);
+    std::memcpy(&second, at + 8, sizeof second);
+    return ((first | second) & 0x8080808080808080U) == 0;
+}
+
 // The same in EUC-KR, where a character is found only from the one before it: copies ASCII and
 // the pairs of KS X 1001 that are no Hanja, noting the last of them for the run after.
 const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *end)
@@ -650,6 +660,11 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
         const char *last = nullptr;
         const char *next = at;
         while (end - next >= 2) {
+            if (end - next > 16 && all_ascii(next)) {
+                last = next + 15;
+                next += 16;
+                continue;
+            }
             const auto lead = static_cast<unsigned char>(next[0]);
             const auto trail = static_cast<unsigned char>(next[1]);
             const bool pair = lead >= tables::first_trail && lead <= tables::last_trail &&

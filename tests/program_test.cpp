@@ -11,10 +11,12 @@
 #include <csignal>
 #include <cstdio>
 #include <fcntl.h>
+#include <filesystem>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -432,6 +434,114 @@ TEST(Program, FailsWhenStandardInputCannotBeRead)
     EXPECT_EQ(result.output, prompt + echo("\xFF\xFF"));
     EXPECT_EQ(result.errors, "hanja: standard input: Is a directory\n");
     EXPECT_EQ(result.status, 255);
+}
+
+// Text: the files, read one after another as if they were one, or standard input.
+class ProgramText : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    }
+
+    void TearDown() override
+    {
+        for (const std::string &file : written)
+            (void)unlink(file.c_str());
+        (void)rmdir(folder.c_str());
+    }
+
+    // A file of the folder that holds the bytes; its path.
+    std::string file(const std::string &name, const std::string &bytes)
+    {
+        const std::string path = folder + "/" + name;
+        std::FILE *f = std::fopen(path.c_str(), "w");
+        EXPECT_NE(f, nullptr);
+        EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
+        EXPECT_EQ(std::fclose(f), 0);
+        written.push_back(path);
+        return path;
+    }
+
+    std::string folder = std::filesystem::temp_directory_path().string() + "/hanja_text_XXXXXX";
+    std::vector<std::string> written;
+};
+
+TEST_F(ProgramText, ReadsTheFilesAsOneText)
+{
+    // A run of four split between two files reads as a run of four.
+    const std::string first = file("first", "國際");
+    const std::string second = file("second", "聯合은\n");
+    const program_result result = run("", standard_output::pipe, {"-tu", first, second});
+    EXPECT_EQ(result.output, "국제연합은\n");
+    EXPECT_EQ(result.errors, "");
+    EXPECT_EQ(result.status, 0);
+}
+
+TEST_F(ProgramText, ReadsStandardInputForADashOrNoFile)
+{
+    const std::string first = file("first", "李 ");
+    EXPECT_EQ(run("老人 ", standard_output::pipe, {"-tu", first, "-", first}).output,
+              "이 노인 이 ");
+    EXPECT_EQ(run("老人", standard_output::pipe, {"-au"}).output, "老人(노인)");
+    EXPECT_EQ(run("老人", standard_output::pipe, {"-nut"}).output, "로인");
+    // In EUC-KR, as without -u everywhere: 李 at D7DD, 老 at D6D5 and 人 at ECD1.
+    EXPECT_EQ(run("\xD7\xDD \xD6\xD5\xEC\xD1", standard_output::pipe, {"-t"}).output,
+              "\xC0\xCC \xB3\xEB\xC0\xCE");
+}
+
+// A file that cannot be read is named, with the reason; the others are converted all the same,
+// and the status says that not all was.
+TEST_F(ProgramText, NamesWhatItCannotReadAndGoesOn)
+{
+    const std::string first = file("first", "李");
+    const std::string missing = folder + "/missing";
+    const program_result result =
+        run("", standard_output::pipe, {"-tu", missing, first, folder, first});
+    EXPECT_EQ(result.output, "이리");
+    EXPECT_EQ(result.errors, "hanja: " + missing + ": No such file or directory\nhanja: " + folder +
+                                 ": Is a directory\n");
+    EXPECT_EQ(result.status, 255);
+}
+
+TEST_F(ProgramText, FailsWhenStandardInputCannotBeRead)
+{
+    const int directory = open("/", O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(directory, 0);
+    const program_result result = finish(start(directory, standard_output::pipe, {"-tu"}));
+    close(directory);
+    EXPECT_EQ(result.output, "");
+    EXPECT_EQ(result.errors, "hanja: standard input: Is a directory\n");
+    EXPECT_EQ(result.status, 255);
+}
+
+TEST_F(ProgramText, SaysWhyWhenTheTextCannotBeWritten)
+{
+    const program_result full = run("李", standard_output::full_device, {"-tu"});
+    EXPECT_EQ(full.errors, "hanja: write error: No space left on device\n");
+    EXPECT_EQ(full.status, 255);
+    const program_result closed = run("李", standard_output::closed, {"-au"});
+    EXPECT_EQ(closed.errors, "hanja: write error: Bad file descriptor\n");
+    EXPECT_EQ(closed.status, 255);
+}
+
+// What does not go together is a usage error.
+TEST(ProgramTextOptions, ThatDoNotGoTogetherAreAUsageError)
+{
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"-tr"}, "-r asks about one Hanja, not a text: not with -t or -a"},
+        {{"-a", "-r"}, "-r asks about one Hanja, not a text: not with -t or -a"},
+        {{"-n"}, "-n is for a text: with -t or -a"},
+        {{"-nu", "가"}, "-n is for a text: with -t or -a"},
+        {{"-ta"}, "-t and -a are two ways to write a text: one of them"},
+    };
+    for (const auto &[args, why] : cases) {
+        const program_result result = run("", standard_output::pipe, args);
+        EXPECT_EQ(result.output, "") << args[0];
+        EXPECT_EQ(result.errors, "hanja: " + why + see_help) << args[0];
+        EXPECT_EQ(result.status, 2) << args[0];
+    }
 }
 
 } // namespace
