@@ -716,15 +716,22 @@ const char *complete_partial(writer &w, conversion &c, const char *at, const cha
     return at;
 }
 
-} // namespace
-
-void hanja_text_begin(hanja_text *text, unsigned options)
+// A conversion begun, in the caller's storage. The library calls this, not hanja_text_begin,
+// which a shared library reaches only through the loader.
+void begin(hanja_text *text, unsigned options)
 {
     conversion &c = *new (text->state.bytes) conversion{};
     c.options = options;
     c.before_continues = false;
     c.before_syllable = no_syllable;
     c.previous = no_syllable;
+}
+
+} // namespace
+
+void hanja_text_begin(hanja_text *text, unsigned options)
+{
+    begin(text, options);
 }
 
 size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char *out)
@@ -767,6 +774,6 @@ size_t hanja_text_end(hanja_text *text, char *out)
     c.partial_size = 0;
     if (run_open(c))
         close_run(w, c, nullptr);
-    hanja_text_begin(text, c.options);
+    begin(text, c.options);
     return static_cast<size_t>(w.at - out);
 }

@@ -22,11 +22,21 @@ function(expect_output what expected library_path)
   endif()
 endfunction()
 
-function(relocations_of file result)
+# The relocations of data that the loader applies to a file, and the functions it binds, by name.
+function(relocations_of file data functions)
   execute_process(COMMAND ${READELF} --relocs --wide ${file} OUTPUT_VARIABLE listing)
-  string(REGEX MATCHALL "\n[0-9a-f]+ " entries "${listing}")
-  list(LENGTH entries count)
-  set(${result} ${count} PARENT_SCOPE)
+  string(REGEX MATCHALL "\n[0-9a-f]+ +[0-9a-f]+ R_[A-Z0-9_]+[^\n]*" entries "${listing}")
+  set(count 0)
+  set(names "")
+  foreach(entry IN LISTS entries)
+    if(entry MATCHES "_JUMP_SLOT +[0-9a-f]+ ([^@ ]+)")
+      list(APPEND names ${CMAKE_MATCH_1})
+    else()
+      math(EXPR count "${count} + 1")
+    endif()
+  endforeach()
+  set(${data} ${count} PARENT_SCOPE)
+  set(${functions} "${names}" PARENT_SCOPE)
 endfunction()
 
 file(REMOVE_RECURSE "${WORK_DIR}")
@@ -43,7 +53,8 @@ foreach(trail RANGE 161 189)
 endforeach()
 string(TOLOWER "${ga_hanja}" ga_hanja)
 set(dialogue "4b5320bfcfbcbac7fc20c7d1b1db203d20b0a1203a20${ga_hanja}0a")
-set(read_back "${ga_hanja}0a343838380a") # the list, then "4888"
+# The list, then "4888", then 이 국제연합.
+set(read_back "${ga_hanja}0a343838380aec9db420eab5adeca09cec97b0ed95a90a")
 
 set(compilers "-DCMAKE_C_COMPILER=${C_COMPILER}" "-DCMAKE_CXX_COMPILER=${CXX_COMPILER}"
               "-DCMAKE_MAKE_PROGRAM=${MAKE_PROGRAM}")
@@ -65,6 +76,7 @@ foreach(kind static shared)
   run(${CMAKE_COMMAND} --build "${dir}/build")
   run(${CMAKE_COMMAND} --install "${dir}/build")
   foreach(installed bin/hanja share/man/man1/hanja.1 share/man/man3/lookup_hanja.3
+          share/man/man3/hanja_text.3
           include/hanja/hanja.h ${library} lib/cmake/hanja/hanjaConfig.cmake
           lib/pkgconfig/hanja.pc)
     if(NOT EXISTS "${prefix}/${installed}")
@@ -73,7 +85,8 @@ foreach(kind static shared)
   endforeach()
 
   # Each function's page is the library's page, read from any folder.
-  foreach(function lookup_hanja_utf8 lookup_reading lookup_readings lookup_readings_utf8)
+  foreach(function lookup_hanja_utf8 lookup_reading lookup_readings lookup_readings_utf8
+          hanja_text_begin hanja_text_convert hanja_text_end)
     set(page "${prefix}/share/man/man3/${function}.3")
     if(NOT IS_SYMLINK "${page}")
       message(FATAL_ERROR "${kind}: ${function}(3) was not installed as a link")
@@ -131,7 +144,7 @@ foreach(kind static shared)
   set(functions "")
   foreach(symbol IN LISTS symbols)
     string(REGEX REPLACE "^[0-9a-f]+ [A-Za-z] " "" name "${symbol}")
-    if(name MATCHES "^lookup_")
+    if(name MATCHES "^(lookup_|hanja_text_)")
       list(APPEND functions ${name})
     elseif(shared OR NOT name MATCHES "^_ZN5hanja")
       message(FATAL_ERROR "${kind}: the library shows ${name}")
@@ -139,7 +152,7 @@ foreach(kind static shared)
   endforeach()
   list(SORT functions)
   list(REMOVE_DUPLICATES functions)
-  if(NOT functions STREQUAL "lookup_hanja;lookup_hanja_utf8;lookup_reading;lookup_readings;lookup_readings_utf8")
+  if(NOT functions STREQUAL "hanja_text_begin;hanja_text_convert;hanja_text_end;lookup_hanja;lookup_hanja_utf8;lookup_reading;lookup_readings;lookup_readings_utf8")
     message(FATAL_ERROR "${kind}: the library's functions are ${functions}")
   endif()
 
@@ -149,12 +162,17 @@ foreach(kind static shared)
     if(NOT dynamic MATCHES "\\(NEEDED\\)[^\n]*\\[libhanja\\.so\\.1\\]")
       message(FATAL_ERROR "the consumer does not need libhanja.so.1:\n${dynamic}")
     endif()
-    # The table leaves the loader nothing to patch: the library has no relocations beyond
-    # those of a shared library with nothing in it.
-    relocations_of("${prefix}/${library}" table)
-    relocations_of("${dir}/consumer/libnothing.so" nothing)
+    # The table leaves the loader nothing to patch: the library has no relocations of data
+    # beyond those of a shared library with nothing in it, and binds none of its own functions,
+    # only the C library's that copy bytes.
+    relocations_of("${prefix}/${library}" table functions)
+    relocations_of("${dir}/consumer/libnothing.so" nothing nothing_functions)
     if(NOT table EQUAL nothing)
-      message(FATAL_ERROR "libhanja.so.1 has ${table} relocations, an empty library ${nothing}")
+      message(FATAL_ERROR "libhanja.so.1 has ${table} relocations of data, an empty library ${nothing}")
+    endif()
+    list(REMOVE_ITEM functions memcpy memmove)
+    if(NOT functions STREQUAL "")
+      message(FATAL_ERROR "libhanja.so.1 binds ${functions} at its start")
     endif()
   endif()
 endforeach()

@@ -1,7 +1,8 @@
 /*
  * Writes the Hanja of the first syllable, B0A1, on one line, then the number of Hanja whose reading
- * comes back as the syllable they are listed under. Valid as C99 and as C++11, and checked to be
- * compiled as the one or the other.
+ * comes back as the syllable they are listed under, then 李 國際聯合 with the Hanja as their
+ * readings, in UTF-8 and in two pieces cut inside a character. Valid as C99 and as C++11, and
+ * checked to be compiled as the one or the other.
  */
 #if defined(__cplusplus) ? __cplusplus != 201103L : __STDC_VERSION__ != 199901L
 #error "to be compiled as C99 or as C++11"
@@ -31,5 +32,17 @@ int main(void)
                     ++read_back;
             }
         }
-    return printf("%d\n", read_back) < 0 || fclose(stdout) != 0;
+    {
+        static const char text[] = "\xE6\x9D\x8E \xE5\x9C\x8B\xE9\x9A\x9B\xE8\x81\xAF\xE5\x90\x88\n";
+        static char out[HANJA_TEXT_ROOM(sizeof text)];
+        hanja_text converting;
+        size_t written;
+        hanja_text_begin(&converting, HANJA_TEXT_UTF8);
+        written = hanja_text_convert(&converting, text, 5, out);
+        written += hanja_text_convert(&converting, text + 5, sizeof text - 1 - 5, out + written);
+        written += hanja_text_end(&converting, out + written);
+        if (printf("%d\n", read_back) < 0 || fwrite(out, 1, written, stdout) != written)
+            return 1;
+    }
+    return fclose(stdout) != 0;
 }

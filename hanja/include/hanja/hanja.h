@@ -87,7 +87,8 @@ HANJA_API const char *lookup_readings_utf8(uint_least32_t hanja);
  * consonant or with ㄴ become 열 and 율 (羅列 나열, 比率 비율). 不 read 불 becomes 부 before ㄷ and
  * ㅈ (不動産 부동산). A Hanja starts a word unless the character before it is an ideograph, a
  * Hangul syllable, or an ASCII letter or digit; and in a run of exactly four ideographs, the
- * third starts one too (國際聯合 국제연합).
+ * third starts one too (國際聯合 국제연합). An ideograph that KS X 1001 lacks stays as it is; a run
+ * of more than 256 Hanja is annotated in parts of 256.
  */
 #define HANJA_TEXT_UTF8 1u      /* the text is UTF-8; without it, EUC-KR */
 #define HANJA_TEXT_ANNOTATE 2u  /* each run of Hanja stays, its reading after it in parentheses */
@@ -98,10 +99,10 @@ HANJA_API const char *lookup_readings_utf8(uint_least32_t hanja);
  * a run of Hanja, whose readings depend on what follows. The caller keeps it, anywhere, and gives
  * it to every call; its contents are the library's own.
  */
-typedef struct hanja_text {
+typedef struct hanja_text { /* NOLINT(modernize-use-using): this is C too */
     union {
         unsigned char bytes[1536];
-        long alignment; /* NOLINT(google-runtime-int): C89 has no better */
+        long alignment;
         void *pointer_alignment;
     } state;
 } hanja_text;
