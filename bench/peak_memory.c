@@ -18,7 +18,8 @@ int main(int argc, char *argv[])
     struct rusage usage;
     FILE *log;
     if (argc < 2 || log_name == NULL) {
-        fputs("usage: HANJA_PEAK_MEMORY_LOG=FILE peak_memory COMMAND [ARGUMENT ...]\n", stderr);
+        (void)fputs("usage: HANJA_PEAK_MEMORY_LOG=FILE peak_memory COMMAND [ARGUMENT ...]\n",
+                    stderr);
         return 2;
     }
     child = fork();

@@ -48,14 +48,65 @@ void options_apart(command_line &line, std::string_view why)
     add(line.error, "; see hanja --help");
 }
 
+// The option letters given, of those that only the end of the options can settle.
+struct letters {
+    bool text = false;
+    bool annotate = false;
+    bool as_listed = false;
+};
+
+// Takes the letters of one argument of options, as in "-ru"; false, with line.error said, at
+// one that is unknown.
+bool take_letters(command_line &line, letters &given, std::string_view argument)
+{
+    for (std::size_t i = 1; i < argument.size(); ++i) {
+        if (argument[i] == 'r') {
+            line.kind.readings = true;
+        } else if (argument[i] == 'u') {
+            line.kind.utf8 = true;
+        } else if (argument[i] == 't') {
+            given.text = true;
+        } else if (argument[i] == 'a') {
+            given.annotate = true;
+        } else if (argument[i] == 'n') {
+            given.as_listed = true;
+        } else {
+            const std::size_t length = character_length(argument.substr(i));
+            char option[5] = {'-'};
+            argument.copy(option + 1, length, i);
+            unknown_option(line, {option, length + 1});
+            return false;
+        }
+    }
+    return true;
+}
+
+// What the options given ask for, the operands being known.
+void settle(command_line &line, const letters &given)
+{
+    const bool text = given.text || given.annotate;
+    if (given.text && given.annotate) {
+        options_apart(line, "-t and -a are two ways to write a text: one of them");
+    } else if (text && line.kind.readings) {
+        options_apart(line, "-r asks about one Hanja, not a text: not with -t or -a");
+    } else if (given.as_listed && !text) {
+        options_apart(line, "-n is for a text: with -t or -a");
+    } else if (text) {
+        line.asked = request::text;
+        line.text_options = (line.kind.utf8 ? HANJA_TEXT_UTF8 : 0U) |
+                            (given.annotate ? HANJA_TEXT_ANNOTATE : 0U) |
+                            (given.as_listed ? HANJA_TEXT_AS_LISTED : 0U);
+    } else if (!line.operands.empty()) {
+        line.asked = request::answers;
+    }
+}
+
 } // namespace
 
 command_line read_command_line(int argc, char *argv[])
 {
     command_line line;
-    bool text = false;
-    bool annotate = false;
-    bool as_listed = false;
+    letters given;
     if (argc < 1)
         return line; // started with no name at all: the dialogue
     int next = 1;
@@ -75,42 +126,12 @@ command_line read_command_line(int argc, char *argv[])
             unknown_option(line, argument);
             return line;
         }
-        for (std::size_t i = 1; i < argument.size(); ++i) {
-            if (argument[i] == 'r') {
-                line.kind.readings = true;
-            } else if (argument[i] == 'u') {
-                line.kind.utf8 = true;
-            } else if (argument[i] == 't') {
-                text = true;
-            } else if (argument[i] == 'a') {
-                annotate = true;
-            } else if (argument[i] == 'n') {
-                as_listed = true;
-            } else {
-                const std::size_t length = character_length(argument.substr(i));
-                char option[5] = {'-'};
-                argument.copy(option + 1, length, i);
-                unknown_option(line, {option, length + 1});
-                return line;
-            }
-        }
+        if (!take_letters(line, given, argument))
+            return line;
     }
     // The answers may take the operands' places: argv is the program's own, to change as it will.
     line.operands = std::span<const char *>(const_cast<const char **>(argv) + next,
                                             static_cast<std::size_t>(argc - next));
-    if (text && annotate) {
-        options_apart(line, "-t and -a are two ways to write a text: one of them");
-    } else if ((text || annotate) && line.kind.readings) {
-        options_apart(line, "-r asks about one Hanja, not a text: not with -t or -a");
-    } else if (as_listed && !text && !annotate) {
-        options_apart(line, "-n is for a text: with -t or -a");
-    } else if (text || annotate) {
-        line.asked = request::text;
-        line.text_options = (line.kind.utf8 ? HANJA_TEXT_UTF8 : 0U) |
-                            (annotate ? HANJA_TEXT_ANNOTATE : 0U) |
-                            (as_listed ? HANJA_TEXT_AS_LISTED : 0U);
-    } else if (!line.operands.empty()) {
-        line.asked = request::answers;
-    }
+    settle(line, given);
     return line;
 }

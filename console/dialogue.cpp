@@ -101,7 +101,8 @@ outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
     // The echo: the bytes of the character, whatever they are, and " : ".
     char echo[sizeof character + 3];
     std::memcpy(echo, character, sizeof character);
-    std::memcpy(echo + taken, " : ", 3);
+    const char separator[] = {' ', ':', ' '};
+    std::memcpy(echo + taken, separator, sizeof separator);
     write(out, {echo, taken + 3});
     flush(out);
     if (read > 0 && result.read_error == 0)

@@ -47,7 +47,7 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
                 tell_unread(err, name, errno);
                 return;
             }
-            const std::size_t size = static_cast<std::size_t>(got);
+            const auto size = static_cast<std::size_t>(got);
             write(out, {converted, hanja_text_convert(&text, piece, size, converted)});
         }
     };

@@ -175,6 +175,18 @@ constexpr unsigned code_of_position(int position)
 char32_t syllable_of_slot[syllable_codes];
 std::uint16_t slot_of_syllable[unicode::syllable_count];
 
+// The syllable of a slot, which must follow the one before it.
+void add_syllable(const data_file &data, int slot, char32_t c, char32_t previous)
+{
+    if (!unicode::is_hangul_syllable(c) || c <= previous)
+        fault(data.path, data.number, "%s %04X: %s", text_of(c).bytes, code_of_slot(slot),
+              unicode::is_hangul_syllable(c) ? "out of order: syllables rise with codes"
+                                             : "not a Hangul syllable");
+    if (unicode::is_hangul_syllable(c))
+        slot_of_syllable[c - unicode::first_syllable] = static_cast<std::uint16_t>(slot + 1);
+    syllable_of_slot[slot] = c;
+}
+
 void read_syllables(const char *directory)
 {
     data_file data{};
@@ -204,14 +216,7 @@ void read_syllables(const char *directory)
                       code >> 8, t);
                 break;
             }
-            if (!unicode::is_hangul_syllable(c) || c <= previous)
-                fault(data.path, data.number, "%s %02X%02X: %s", text_of(c).bytes, code >> 8, t,
-                      unicode::is_hangul_syllable(c) ? "out of order: syllables rise with codes"
-                                                     : "not a Hangul syllable");
-            if (unicode::is_hangul_syllable(c))
-                slot_of_syllable[c - unicode::first_syllable] =
-                    static_cast<std::uint16_t>(next_slot + 1);
-            syllable_of_slot[next_slot++] = c;
+            add_syllable(data, next_slot++, c, previous);
             previous = c;
         }
         if (*at != '\0')

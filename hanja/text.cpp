@@ -102,8 +102,8 @@ struct conversion {
     char partial[3];
     // Of the character before the run of ideographs, or before where the text has got to: whether
     // a Hanja after it continues its word, and its syllable.
-    bool before_continues;
-    short before_syllable;
+    bool before_continues = false;
+    short before_syllable = no_syllable;
     // The run of ideographs, while one is open: its length so far, counted up to five, when it is
     // no longer four; how many of it are written, counted up to four; and those not written yet.
     unsigned char run_length;
@@ -111,7 +111,7 @@ struct conversion {
     unsigned char held_count;
     unit held[5];
     // The syllable written for the ideograph before the first one held, no_syllable for none.
-    short previous;
+    short previous = no_syllable;
     // With HANJA_TEXT_ANNOTATE, the readings of the Hanja written since the annotation began.
     unsigned short annotated;
     unsigned short annotation_size;
@@ -463,6 +463,38 @@ constexpr bool may_start_an_ideograph(unsigned char byte)
 // The longest run that is read at once; a longer one is held as any other.
 constexpr int longest_run_at_once = 16;
 
+// Writes a whole run of Hanja, given by their entries, its bytes at `at`: the syllable after it
+// is known.
+template <int size, bool annotate>
+[[gnu::always_inline]] inline void write_run(writer &w, conversion &c, const char *at,
+                                             const std::uint16_t *run, int length,
+                                             int syllable_after)
+{
+    // Most Hanja read as listed, for which the rules need not be asked: all but those that start a
+    // word, 렬 and 률, and 不.
+    const bool rules = (c.options & HANJA_TEXT_AS_LISTED) == 0;
+    int previous = c.before_syllable;
+    for (int i = 0; i < length; ++i) {
+        const std::uint16_t entry = run[i];
+        const bool starts_a_word = i == 0 ? !c.before_continues : i == 2 && length == 4;
+        int syllable = listed_syllable(entry);
+        if ((rules && (starts_a_word || rules::is_ryeol_or_ryul(syllable))) ||
+            (entry & tables::is_bu) != 0)
+            syllable = reading(c.options, entry, starts_a_word, previous,
+                               i + 1 < length ? listed_syllable(run[i + 1]) : syllable_after);
+        if constexpr (annotate) {
+            char bytes[4];
+            std::memcpy(bytes, at + static_cast<std::ptrdiff_t>(i) * size, size);
+            write_hanja(w, c, bytes, size, syllable);
+        } else {
+            put_syllable(w, c, syllable);
+        }
+        previous = syllable;
+    }
+    if constexpr (annotate)
+        close_annotation(w, c);
+}
+
 // A run of Hanja that ends within the piece, before a character that is no ideograph, is read at
 // once, none of it held. Gives where the run ends, or nullptr when the run at `at` is not such a
 // one, or is not all Hanja of the kind that hanja_at finds. The character after it is left to be
@@ -498,29 +530,7 @@ template <int size, std::uint16_t (*hanja_at)(const char *), bool annotate>
             return nullptr;
     }
 
-    // Most Hanja read as listed, for which the rules need not be asked: all but those that start a
-    // word, 렬 and 률, and 不.
-    const bool rules = (c.options & HANJA_TEXT_AS_LISTED) == 0;
-    int previous = c.before_syllable;
-    for (int i = 0; i < length; ++i) {
-        const std::uint16_t entry = run[i];
-        const bool starts_a_word = i == 0 ? !c.before_continues : i == 2 && length == 4;
-        int syllable = listed_syllable(entry);
-        if ((rules && (starts_a_word || rules::is_ryeol_or_ryul(syllable))) ||
-            (entry & tables::is_bu) != 0)
-            syllable = reading(c.options, entry, starts_a_word, previous,
-                               i + 1 < length ? listed_syllable(run[i + 1]) : after.syllable);
-        if constexpr (annotate) {
-            char bytes[4];
-            std::memcpy(bytes, at + static_cast<std::ptrdiff_t>(i) * size, size);
-            write_hanja(w, c, bytes, size, syllable);
-        } else {
-            put_syllable(w, c, syllable);
-        }
-        previous = syllable;
-    }
-    if constexpr (annotate)
-        close_annotation(w, c);
+    write_run<size, annotate>(w, c, at, run, length, after.syllable);
     if (!maybe_ideograph)
         return next;
     put_character(w, after.bytes, after.size);
@@ -720,11 +730,9 @@ const char *complete_partial(writer &w, conversion &c, const char *at, const cha
 // which a shared library reaches only through the loader.
 void begin(hanja_text *text, unsigned options)
 {
-    conversion &c = *new (text->state.bytes) conversion{};
-    c.options = options;
-    c.before_continues = false;
-    c.before_syllable = no_syllable;
-    c.previous = no_syllable;
+    conversion fresh{};
+    fresh.options = options;
+    new (text->state.bytes) conversion(fresh);
 }
 
 } // namespace

@@ -474,7 +474,7 @@ TEST(TextToFailingWrite, WritesNothingAfterItAndFailsWith255)
     ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), input), text.size());
     ASSERT_EQ(std::fflush(input), 0);
     const char *no_files[] = {"-"};
-    const auto convert = [&](faulty_file &file) {
+    const auto convert_into = [&](faulty_file &file) {
         EXPECT_EQ(lseek(fileno(input), 0, SEEK_SET), 0);
         std::FILE *out = open_faulty(file, "w");
         EXPECT_NE(out, nullptr);
@@ -486,13 +486,13 @@ TEST(TextToFailingWrite, WritesNothingAfterItAndFailsWith255)
         return result;
     };
     faulty_file whole;
-    ASSERT_EQ(status_of(convert(whole)), exit_success);
+    ASSERT_EQ(status_of(convert_into(whole)), exit_success);
     const std::string right = whole.written;
     ASSERT_EQ(right.size(), text.size());
     ASSERT_GE(whole.writes, 4);
     for (int failing = 1; failing <= whole.writes; ++failing) {
         faulty_file file{.fail_write = failing, .error = ENOSPC};
-        const outcome result = convert(file);
+        const outcome result = convert_into(file);
         EXPECT_EQ(result.write_error, ENOSPC) << "write " << failing;
         EXPECT_EQ(file.writes, failing) << "written to after write " << failing;
         EXPECT_EQ(right.compare(0, file.written.size(), file.written), 0) << "write " << failing;

@@ -413,10 +413,10 @@ TEST(Program, WritesEachMessageInOneWrite)
     const std::string written = read_until(fileno(log)).bytes;
     (void)std::fclose(log);
     // The message is cut, and says so; every run's is the same.
-    const std::string start = "hanja: operand 1 is not one CJK ideograph in UTF-8: 78 78";
+    const std::string beginning = "hanja: operand 1 is not one CJK ideograph in UTF-8: 78 78";
     const std::size_t first_end = written.find('\n') + 1;
     const std::string first = written.substr(0, first_end);
-    ASSERT_EQ(first.substr(0, start.size()), start);
+    ASSERT_EQ(first.substr(0, beginning.size()), beginning);
     ASSERT_EQ(first.substr(first.size() - 4), "...\n");
     std::string all_runs;
     for (int i = 0; i < runs; ++i)
@@ -447,15 +447,15 @@ class ProgramText : public testing::Test
 
     void TearDown() override
     {
-        for (const std::string &file : written)
-            (void)unlink(file.c_str());
+        for (const std::string &path : written)
+            (void)unlink(path.c_str());
         (void)rmdir(folder.c_str());
     }
 
     // A file of the folder that holds the bytes; its path.
-    std::string file(const std::string &name, const std::string &bytes)
+    std::string write_file(const std::string &name, const std::string &bytes)
     {
-        const std::string path = folder + "/" + name;
+        std::string path = folder + "/" + name;
         std::FILE *f = std::fopen(path.c_str(), "w");
         EXPECT_NE(f, nullptr);
         EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
@@ -471,8 +471,8 @@ class ProgramText : public testing::Test
 TEST_F(ProgramText, ReadsTheFilesAsOneText)
 {
     // A run of four split between two files reads as a run of four.
-    const std::string first = file("first", "國際");
-    const std::string second = file("second", "聯合은\n");
+    const std::string first = write_file("first", "國際");
+    const std::string second = write_file("second", "聯合은\n");
     const program_result result = run("", standard_output::pipe, {"-tu", first, second});
     EXPECT_EQ(result.output, "국제연합은\n");
     EXPECT_EQ(result.errors, "");
@@ -481,7 +481,7 @@ TEST_F(ProgramText, ReadsTheFilesAsOneText)
 
 TEST_F(ProgramText, ReadsStandardInputForADashOrNoFile)
 {
-    const std::string first = file("first", "李 ");
+    const std::string first = write_file("first", "李 ");
     EXPECT_EQ(run("老人 ", standard_output::pipe, {"-tu", first, "-", first}).output,
               "이 노인 이 ");
     EXPECT_EQ(run("老人", standard_output::pipe, {"-au"}).output, "老人(노인)");
@@ -495,7 +495,7 @@ TEST_F(ProgramText, ReadsStandardInputForADashOrNoFile)
 // and the status says that not all was.
 TEST_F(ProgramText, NamesWhatItCannotReadAndGoesOn)
 {
-    const std::string first = file("first", "李");
+    const std::string first = write_file("first", "李");
     const std::string missing = folder + "/missing";
     const program_result result =
         run("", standard_output::pipe, {"-tu", missing, first, folder, first});
@@ -539,7 +539,7 @@ TEST(ProgramTextOptions, ThatDoNotGoTogetherAreAUsageError)
     for (const auto &[args, why] : cases) {
         const program_result result = run("", standard_output::pipe, args);
         EXPECT_EQ(result.output, "") << args[0];
-        EXPECT_EQ(result.errors, "hanja: " + why + see_help) << args[0];
+        EXPECT_EQ(result.errors, std::string("hanja: ").append(why).append(see_help)) << args[0];
         EXPECT_EQ(result.status, 2) << args[0];
     }
 }

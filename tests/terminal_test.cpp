@@ -112,7 +112,7 @@ std::string screen_line(const std::string &line_with_end)
 }
 
 // The program, then cat(1), at one terminal: cat shows what the program left unread.
-const std::vector<std::string> then_cat = {"/bin/sh", "-c", "\"$0\" \"$@\"; exec cat",
+const std::vector<std::string> then_cat = {"/bin/sh", "-c", R"("$0" "$@"; exec cat)",
                                            HANJA_PROGRAM};
 
 const std::string end_of_file = "\x04"; // as typed: the line so far, or the end of input

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <set>
@@ -243,9 +244,11 @@ TEST_F(EveryHanja, ReadsInUtf8AsUnicodesDataHasIt)
         }
         if (taught.size() == 1)
             return taught[0];
-        for (const code_of &code : codes)
-            if (code_point(code.code >> 8, code.code & 0xFF) == hanja)
-                return code.reading;
+        const auto itself = std::ranges::find_if(codes, [hanja](const code_of &code) {
+            return code_point(code.code >> 8, code.code & 0xFF) == hanja;
+        });
+        if (itself != codes.end())
+            return itself->reading;
         ADD_FAILURE() << "no main reading for U+" << std::hex << static_cast<std::uint32_t>(hanja);
         return std::string();
     };
@@ -455,7 +458,7 @@ TEST(Pieces, LongRunsAreReadAndAnnotatedInParts)
     EXPECT_EQ(convert_text(run, HANJA_TEXT_UTF8, {1000}), read);
     const std::string annotated = convert_text(run, HANJA_TEXT_UTF8 | annotate, {1000});
     std::string expected;
-    for (const int part : {256, 256, 88})
+    for (const std::size_t part : {256, 256, 88})
         expected += run.substr(0, 3 * part) + "(" + read.substr(0, 3 * part) + ")";
     EXPECT_EQ(annotated, expected);
 }

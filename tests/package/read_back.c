@@ -33,7 +33,8 @@ int main(void)
             }
         }
     {
-        static const char text[] = "\xE6\x9D\x8E \xE5\x9C\x8B\xE9\x9A\x9B\xE8\x81\xAF\xE5\x90\x88\n";
+        static const char text[] =
+            "\xE6\x9D\x8E \xE5\x9C\x8B\xE9\x9A\x9B\xE8\x81\xAF\xE5\x90\x88\n";
         static char out[HANJA_TEXT_ROOM(sizeof text)];
         hanja_text converting;
         size_t written;

@@ -90,9 +90,9 @@ HANJA_API const char *lookup_readings_utf8(uint_least32_t hanja);
  * third starts one too (國際聯合 국제연합). An ideograph that KS X 1001 lacks stays as it is; a run
  * of more than 256 Hanja is annotated in parts of 256.
  */
-#define HANJA_TEXT_UTF8 1u      /* the text is UTF-8; without it, EUC-KR */
-#define HANJA_TEXT_ANNOTATE 2u  /* each run of Hanja stays, its reading after it in parentheses */
-#define HANJA_TEXT_AS_LISTED 4u /* no initial-sound rule: 렬 and 률 stay, 李 is 리 */
+#define HANJA_TEXT_UTF8 1U      /* the text is UTF-8; without it, EUC-KR */
+#define HANJA_TEXT_ANNOTATE 2U  /* each run of Hanja stays, its reading after it in parentheses */
+#define HANJA_TEXT_AS_LISTED 4U /* no initial-sound rule: 렬 and 률 stay, 李 is 리 */
 
 /*
  * What a conversion holds between the pieces of its text: a character cut in two, and the end of
