@@ -3,7 +3,7 @@
 // answer comes exactly for a character of the kind asked and is its answer. The same bytes, cut at
 // their NUL bytes, are operands too: answered all or, when one is bad, none. And they are a text,
 // converted with every option, whole and cut in three at places the bytes choose: the same
-// however cut, within the room asked for, and in UTF-8 without annotation as long as the text.
+// however cut, within the room asked for, and in UTF-8 without annotation no longer than the text.
 
 #include "cases.h"
 #include "converse.h"
@@ -20,14 +20,13 @@
 #include <string>
 #include <vector>
 
-extern "C" int LLVMFuzzerInitialize(int *, char ***)
+extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 {
     // The oracle decides with Unicode's own data what is a syllable or a Hanja.
     if (const std::string missing = missing_unicode_data(); !missing.empty()) {
         (void)std::fprintf(stderr, "dialogue_fuzz %s\n", missing.c_str());
         std::abort();
     }
-    check_text(input);
     return 0;
 }
 
@@ -63,9 +62,11 @@ void check_text(const std::string &text)
         const std::string whole = convert_text(text, options, 0, 0);
         if (convert_text(text, options, first, second) != whole)
             std::abort();
-        const bool same_length =
+        // A reading is three bytes, as long as a Hanja of the basic plane and shorter than one
+        // beyond it.
+        const bool no_longer =
             (options & HANJA_TEXT_UTF8) != 0 && (options & HANJA_TEXT_ANNOTATE) == 0;
-        if (same_length && whole.size() != text.size())
+        if (no_longer && whole.size() > text.size())
             std::abort();
     }
 }
