@@ -25,8 +25,9 @@ void tell_unread(std::FILE *err, const char *name, int error)
 outcome convert_files(std::span<const char *const> files, unsigned options, int in,
                       std::FILE *out_stream, std::FILE *err)
 {
-    // As much as a read from a file brings at once, and room for all it can become.
-    static char piece[1 << 17];
+    // As much as a pipe holds, and room for all it can become: the one who reads the output takes
+    // in a piece while the next is converted, where a larger one would keep both waiting.
+    static char piece[1 << 16];
     static char converted[HANJA_TEXT_ROOM(sizeof piece)];
     hanja_text text;
     hanja_text_begin(&text, options);

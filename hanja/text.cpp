@@ -425,7 +425,7 @@ unit unit_at(const conversion &c, const char *bytes, std::size_t size)
 // A Hanja that a run read at once is made of: in UTF-8, three bytes of the unified ideographs; in
 // EUC-KR, two of the Hanja of KS X 1001. Gives its entry in the table of readings in text, or 0
 // when the bytes at `at` are no such Hanja.
-std::uint16_t utf8_hanja_at(const char *at)
+[[gnu::always_inline]] inline std::uint16_t utf8_hanja_at(const char *at)
 {
     // In unsigned arithmetic, a lead byte below E0 or past EF makes a number past every block.
     const unsigned lead = static_cast<unsigned char>(at[0]);
@@ -670,20 +670,21 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
         const char *last = nullptr;
         const char *next = at;
         while (end - next >= 2) {
-            if (end - next > 16 && all_ascii(next)) {
+            const auto lead = static_cast<unsigned char>(next[0]);
+            const auto trail = static_cast<unsigned char>(next[1]);
+            if ((lead | trail) < 0x80 && end - next > 16 && all_ascii(next)) {
                 last = next + 15;
                 next += 16;
                 continue;
             }
-            const auto lead = static_cast<unsigned char>(next[0]);
-            const auto trail = static_cast<unsigned char>(next[1]);
+            // An ASCII byte, or a pair of KS X 1001 that is no Hanja, most often a syllable.
+            const bool ascii = lead < 0x80;
             const bool pair = lead >= tables::first_trail && lead <= tables::last_trail &&
                               trail >= tables::first_trail && trail <= tables::last_trail;
-            const int size = lead < 0x80 ? 1 : pair && !tables::is_hanja_code(lead, trail) ? 2 : 0;
-            if (size == 0)
+            if (!ascii && (!pair || tables::is_hanja_code(lead, trail)))
                 break;
             last = next;
-            next += size;
+            next += ascii ? 1 : 2;
         }
         if (next != at) {
             put_span(w, at, next, end);
