@@ -13,11 +13,10 @@ trap 'rm -rf "$work"' EXIT
 size=67108864
 
 # The texts: in EUC-KR as sample_text writes them, and in UTF-8 as iconv converts them, cut to
-# the same size.
+# the same size (ASCII is as long in both).
 for text in ascii:0 few:5 many:60; do
 	name=${text%:*} hanja_words=${text#*:}
-	"$sample_text" $((size * 3 / 4)) "$hanja_words" | iconv -f EUC-KR -t UTF-8 | head -c $size \
-		>"$work/$name.utf8"
+	"$sample_text" $size "$hanja_words" | iconv -f EUC-KR -t UTF-8 | head -c $size >"$work/$name.utf8"
 	"$sample_text" $size "$hanja_words" >"$work/$name.euc-kr"
 done
 

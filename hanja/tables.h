@@ -11,10 +11,8 @@
 // entries, low byte first, in a byte string, which compiles many times faster than an array of
 // numbers.
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace hanja::tables
 {
@@ -56,14 +54,12 @@ constexpr int hanja_position(unsigned lead, unsigned trail)
     return static_cast<int>((lead - first_hanja_lead) * row_length + (trail - first_trail));
 }
 
-// Entry i of a table of 16-bit numbers, in one load where the machine's own order is theirs.
+// Entry i of a table of 16-bit numbers, low byte first: compilers make it one load where that
+// is the machine's own order.
 inline std::uint16_t entry(const unsigned char *table, std::size_t i)
 {
-    std::uint16_t value = 0;
-    std::memcpy(&value, table + 2 * i, sizeof value);
-    if constexpr (std::endian::native == std::endian::little)
-        return value;
-    return static_cast<std::uint16_t>(value >> 8 | value << 8);
+    const unsigned char *const bytes = table + 2 * i;
+    return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
 // No string of the tables is longer than this, in bytes, for those who copy one.

@@ -465,7 +465,7 @@ constexpr int longest_run_at_once = 16;
 
 // Writes a whole run of Hanja, given by their entries, its bytes at `at`: the syllable after it
 // is known.
-template <int size, bool annotate>
+template <int size>
 [[gnu::always_inline]] inline void write_run(writer &w, conversion &c, const char *at,
                                              const std::uint16_t *run, int length,
                                              int syllable_after)
@@ -482,7 +482,7 @@ template <int size, bool annotate>
             (entry & tables::is_bu) != 0)
             syllable = reading(c.options, entry, starts_a_word, previous,
                                i + 1 < length ? listed_syllable(run[i + 1]) : syllable_after);
-        if constexpr (annotate) {
+        if (annotating(c)) {
             char bytes[4];
             std::memcpy(bytes, at + static_cast<std::ptrdiff_t>(i) * size, size);
             write_hanja(w, c, bytes, size, syllable);
@@ -491,7 +491,7 @@ template <int size, bool annotate>
         }
         previous = syllable;
     }
-    if constexpr (annotate)
+    if (annotating(c))
         close_annotation(w, c);
 }
 
@@ -499,7 +499,7 @@ template <int size, bool annotate>
 // once, none of it held. Gives where the run ends, or nullptr when the run at `at` is not such a
 // one, or is not all Hanja of the kind that hanja_at finds. The character after it is left to be
 // taken on, unless it is one that may start an ideograph, and is taken here to know.
-template <int size, std::uint16_t (*hanja_at)(const char *), bool annotate>
+template <int size, std::uint16_t (*hanja_at)(const char *)>
 [[gnu::always_inline]] inline const char *take_whole_run(writer &w, conversion &c, const char *at,
                                                          const char *end)
 {
@@ -530,26 +530,12 @@ template <int size, std::uint16_t (*hanja_at)(const char *), bool annotate>
             return nullptr;
     }
 
-    write_run<size, annotate>(w, c, at, run, length, after.syllable);
+    write_run<size>(w, c, at, run, length, after.syllable);
     if (!maybe_ideograph)
         return next;
     put_character(w, after.bytes, after.size);
     note_before(c, after.what, after.syllable);
     return next + after.size;
-}
-
-// The run at `at` read at once, as take_whole_run does it, in the text's encoding and as it is to
-// be written.
-[[gnu::always_inline]] inline const char *take_whole_run(writer &w, conversion &c, const char *at,
-                                                         const char *end)
-{
-    if (utf8(c))
-        return annotating(c) ? take_whole_run<3, utf8_hanja_at, true>(w, c, at, end)
-                             : take_whole_run<3, utf8_hanja_at, false>(w, c, at, end);
-    if (end - at < 2)
-        return nullptr;
-    return annotating(c) ? take_whole_run<2, euc_kr_hanja_at, true>(w, c, at, end)
-                         : take_whole_run<2, euc_kr_hanja_at, false>(w, c, at, end);
 }
 
 // Skipping.
@@ -645,7 +631,7 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
         }
         if (stop == whole_end)
             return stop;
-        const char *const after = take_whole_run(w, c, stop, end);
+        const char *const after = take_whole_run<3, utf8_hanja_at>(w, c, stop, end);
         if (after == nullptr)
             return stop;
         at = after;
@@ -691,7 +677,9 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
             const unit u = euc_kr_unit(last, static_cast<std::size_t>(end - last));
             note_before(c, u.what, u.syllable);
         }
-        const char *const after = take_whole_run(w, c, next, end);
+        if (end - next < 2)
+            return next;
+        const char *const after = take_whole_run<2, euc_kr_hanja_at>(w, c, next, end);
         if (after == nullptr)
             return next;
         at = after;
