@@ -427,21 +427,23 @@ unit unit_at(const conversion &c, const char *bytes, std::size_t size)
 // when the bytes at `at` are no such Hanja.
 [[gnu::always_inline]] inline std::uint16_t utf8_hanja_at(const char *at)
 {
-    // In unsigned arithmetic, a lead byte below E0 or past EF makes a number past every block.
+    // Where a run ends is known only from the character after it: the tests are made without
+    // branches, so that the one on the entry is the only one to guess. In unsigned arithmetic, a
+    // lead byte below E0 or past EF makes a number past every block.
     const unsigned lead = static_cast<unsigned char>(at[0]);
     const unsigned second = static_cast<unsigned char>(at[1]) ^ 0x80U;
     const unsigned third = static_cast<unsigned char>(at[2]) ^ 0x80U;
-    if ((second | third) >= 0x40)
-        return 0; // not two continuation bytes
     const unsigned c = (lead - 0xE0) << 12 | second << 6 | third;
     const unicode::range &unified = unicode::hanja_blocks[0];
     const unicode::range &compatibility = unicode::hanja_blocks[1];
-    if (c - unified.first <= unified.last - unified.first)
-        return tables::entry(tables::utf8_reading, c - unified.first);
-    if (c - compatibility.first <= compatibility.last - compatibility.first)
-        return tables::entry(tables::utf8_reading,
-                             c - compatibility.first + unicode::size_of(unified));
-    return 0;
+    const bool is_unified = c - unified.first <= unified.last - unified.first;
+    const bool is_compatibility =
+        c - compatibility.first <= compatibility.last - compatibility.first;
+    const bool found = ((second | third) < 0x40) & (is_unified | is_compatibility);
+    const std::size_t index =
+        is_unified ? c - unified.first : c - compatibility.first + unicode::size_of(unified);
+    const std::uint16_t entry = tables::entry(tables::utf8_reading, found ? index : 0);
+    return found ? entry : 0;
 }
 
 std::uint16_t euc_kr_hanja_at(const char *at)
@@ -540,35 +542,45 @@ template <int size, std::uint16_t (*hanja_at)(const char *)>
 
 // Skipping.
 
-// The first byte from at on that may start an ideograph, or end.
-const char *next_stop(const char *at, const char *end)
+// Copies the bytes from at on up to the first that may start an ideograph, or to end, and gives
+// where it stopped. Sixteen bytes at a time are looked at and copied in one store each: those past
+// the stop are written over next.
+const char *copy_to_stop(writer &w, const char *at, const char *end)
 {
 #if defined(__SSE2__)
     const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3));
     const __m128i ea = _mm_set1_epi8(static_cast<char>(0xEA));
     const __m128i ee = _mm_set1_epi8(static_cast<char>(0xEE));
-    for (; end - at >= 16; at += 16) {
+    for (; end - at >= 16; at += 16, w.at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(w.at), bytes);
         const __m128i from_e3 = _mm_cmpeq_epi8(_mm_max_epu8(bytes, e3), bytes);
         const __m128i hangul = _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, ea), ee), bytes);
-        if (const int stops = _mm_movemask_epi8(_mm_andnot_si128(hangul, from_e3)); stops != 0)
-            return at + __builtin_ctz(static_cast<unsigned>(stops));
+        if (const int stops = _mm_movemask_epi8(_mm_andnot_si128(hangul, from_e3)); stops != 0) {
+            const int before = __builtin_ctz(static_cast<unsigned>(stops));
+            w.at += before;
+            return at + before;
+        }
     }
 #elif defined(__ARM_NEON)
-    for (; end - at >= 16; at += 16) {
+    for (; end - at >= 16; at += 16, w.at += 16) {
         const uint8x16_t bytes = vld1q_u8(reinterpret_cast<const std::uint8_t *>(at));
+        vst1q_u8(reinterpret_cast<std::uint8_t *>(w.at), bytes);
         const uint8x16_t stops = vandq_u8(
             vcgeq_u8(bytes, vdupq_n_u8(0xE3)),
             vorrq_u8(vcltq_u8(bytes, vdupq_n_u8(0xEA)), vcgtq_u8(bytes, vdupq_n_u8(0xEE))));
         // Four bits a byte, in order, from the narrowing shift.
         const std::uint64_t mask =
             vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(stops), 4)), 0);
-        if (mask != 0)
-            return at + __builtin_ctzll(mask) / 4;
+        if (mask != 0) {
+            const int before = static_cast<int>(__builtin_ctzll(mask) / 4);
+            w.at += before;
+            return at + before;
+        }
     }
 #endif
     while (at < end && !may_start_an_ideograph(static_cast<unsigned char>(*at)))
-        ++at;
+        *w.at++ = *at++;
     return at;
 }
 
@@ -624,11 +636,9 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
                       const char *end)
 {
     for (;;) {
-        const char *const stop = next_stop(at, whole_end);
-        if (stop != at) {
-            put_span(w, at, stop, end);
+        const char *const stop = copy_to_stop(w, at, whole_end);
+        if (stop != at)
             note_skipped(c, at, stop);
-        }
         if (stop == whole_end)
             return stop;
         const char *const after = take_whole_run<3, utf8_hanja_at>(w, c, stop, end);
