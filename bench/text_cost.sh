@@ -2,8 +2,7 @@
 # The cost of the text filter through a pipe, against cat(1) measured beside it: 64 MB of ASCII,
 # of Korean text in which one word in twenty is Hanja and of Korean text in which three words in
 # five are, which sample_text writes; hanja -tu and -au, and hanja -t and -a on the same text in
-# EUC-KR, each the best of three runs taken in turn with three of cat. Then Python's
-# str.translate with a dict of the same readings,
+# EUC-KR, each the best of three. Then Python's str.translate with a dict of the same readings,
 # and the most memory that hanja holds on any of them.
 #
 # usage: text_cost.sh TOOL SAMPLE_TEXT PEAK_MEMORY_LAUNCHER
@@ -26,30 +25,12 @@ best_of_three() { # milliseconds, the least of three runs of the command with th
 	shift
 	best=
 	for run in 1 2 3; do
-		ms=$(milliseconds "$input" "$@")
+		start=$(date +%s%N)
+		"$@" <"$input" | cat >/dev/null
+		ms=$((($(date +%s%N) - start) / 1000000))
 		[ -z "$best" ] || [ "$ms" -lt "$best" ] && best=$ms
 	done
 	echo "$best"
-}
-milliseconds() { # of one run of the command with the input, its output through a pipe
-	input=$1
-	shift
-	start=$(date +%s%N)
-	"$@" <"$input" | cat >/dev/null
-	echo $((($(date +%s%N) - start) / 1000000))
-}
-# The best of three runs of the command and of three of cat, taken in turn, as "hanja cat".
-against_cat() {
-	input=$1
-	shift
-	best= cat_best=
-	for run in 1 2 3; do
-		ms=$(milliseconds "$input" cat)
-		[ -z "$cat_best" ] || [ "$ms" -lt "$cat_best" ] && cat_best=$ms
-		ms=$(milliseconds "$input" "$@")
-		[ -z "$best" ] || [ "$ms" -lt "$best" ] && best=$ms
-	done
-	echo "$best $cat_best"
 }
 ratio() {
 	awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
@@ -60,12 +41,11 @@ for text in ascii:1.25 few:1.5 many:3; do
 	name=${text%:*} target=${text#*:}
 	for encoding in utf8 euc-kr; do
 		input=$work/$name.$encoding
+		cat_ms=$(best_of_three "$input" cat)
 		for option in t a; do
 			flags=-$option
 			[ $encoding = utf8 ] && flags=${flags}u
-			# shellcheck disable=SC2046 # the two figures
-			set -- $(against_cat "$input" "$tool" "$flags")
-			ms=$1 cat_ms=$2
+			ms=$(best_of_three "$input" "$tool" "$flags")
 			printf 'hanja %s, %s text in %s: %s ms, cat %s ms: %sx' "$flags" "$name" "$encoding" \
 				"$ms" "$cat_ms" "$(ratio "$ms" "$cat_ms")"
 			if [ "$flags" = -tu ]; then

@@ -168,9 +168,9 @@ void put_span(writer &w, const char *start, const char *stop, const char *end)
     w.at += size;
 }
 
-[[gnu::always_inline]] inline void put_syllable(writer &w, unsigned options, int syllable)
+[[gnu::always_inline]] inline void put_syllable(writer &w, const conversion &c, int syllable)
 {
-    if ((options & HANJA_TEXT_UTF8) != 0) {
+    if (utf8(c)) {
         // Three bytes, as every Hangul syllable takes in UTF-8.
         const char32_t s = unicode::first_syllable + static_cast<char32_t>(syllable);
         w.at[0] = static_cast<char>(0xE0 | s >> 12);
@@ -202,7 +202,7 @@ void close_annotation(writer &w, conversion &c)
 void annotate(conversion &c, int syllable)
 {
     writer into{c.annotation + c.annotation_size};
-    put_syllable(into, c.options, syllable);
+    put_syllable(into, c, syllable);
     c.annotation_size = static_cast<unsigned short>(into.at - c.annotation);
     ++c.annotated;
 }
@@ -213,7 +213,7 @@ void annotate(conversion &c, int syllable)
                                                std::size_t size, int syllable)
 {
     if (!annotating(c)) {
-        put_syllable(w, c.options, syllable);
+        put_syllable(w, c, syllable);
         return;
     }
     if (c.annotated == most_annotated)
@@ -467,53 +467,34 @@ constexpr int longest_run_at_once = 16;
 
 // Writes a whole run of Hanja, given by their entries, its bytes at `at`: the syllable after it
 // is known.
-// The syllable written for Hanja i of a whole run, given by their entries, after the syllable
-// written before it. Most read as listed, for which the rules need not be asked: all but those
-// that start a word, 렬 and 률, and 不.
-[[gnu::always_inline]] inline int run_reading(unsigned options, const std::uint16_t *run, int i,
-                                              int length, bool continues, int previous,
-                                              int syllable_after)
-{
-    const std::uint16_t entry = run[i];
-    const bool starts_a_word = i == 0 ? !continues : i == 2 && length == 4;
-    const int syllable = listed_syllable(entry);
-    const bool rules = (options & HANJA_TEXT_AS_LISTED) == 0;
-    if ((rules && (starts_a_word || rules::is_ryeol_or_ryul(syllable))) ||
-        (entry & tables::is_bu) != 0)
-        return reading(options, entry, starts_a_word, previous,
-                       i + 1 < length ? listed_syllable(run[i + 1]) : syllable_after);
-    return syllable;
-}
-
-// Writes a whole run of Hanja, given by their entries, its bytes at `at`: the syllable after it
-// is known.
 template <int size>
 [[gnu::always_inline]] inline void write_run(writer &w, conversion &c, const char *at,
                                              const std::uint16_t *run, int length,
                                              int syllable_after)
 {
-    const unsigned options = c.options;
-    const bool continues = c.before_continues;
+    // Most Hanja read as listed, for which the rules need not be asked: all but those that start a
+    // word, 렬 and 률, and 不.
+    const bool rules = (c.options & HANJA_TEXT_AS_LISTED) == 0;
     int previous = c.before_syllable;
-    if (annotating(c)) {
-        for (int i = 0; i < length; ++i) {
-            previous = run_reading(options, run, i, length, continues, previous, syllable_after);
+    for (int i = 0; i < length; ++i) {
+        const std::uint16_t entry = run[i];
+        const bool starts_a_word = i == 0 ? !c.before_continues : i == 2 && length == 4;
+        int syllable = listed_syllable(entry);
+        if ((rules && (starts_a_word || rules::is_ryeol_or_ryul(syllable))) ||
+            (entry & tables::is_bu) != 0)
+            syllable = reading(c.options, entry, starts_a_word, previous,
+                               i + 1 < length ? listed_syllable(run[i + 1]) : syllable_after);
+        if (annotating(c)) {
             char bytes[4];
             std::memcpy(bytes, at + static_cast<std::ptrdiff_t>(i) * size, size);
-            write_hanja(w, c, bytes, size, previous);
+            write_hanja(w, c, bytes, size, syllable);
+        } else {
+            put_syllable(w, c, syllable);
         }
+        previous = syllable;
+    }
+    if (annotating(c))
         close_annotation(w, c);
-        return;
-    }
-    // Through a writer of its own, and with what it needs of the state read first: a store of a
-    // byte through w could change w itself or the state, as far as the compiler knows, which would
-    // then be read again after each.
-    writer out{w.at};
-    for (int i = 0; i < length; ++i) {
-        previous = run_reading(options, run, i, length, continues, previous, syllable_after);
-        put_syllable(out, options, previous);
-    }
-    w.at = out.at;
 }
 
 // A run of Hanja that ends within the piece, before a character that is no ideograph, is read at
@@ -566,26 +547,25 @@ template <int size, std::uint16_t (*hanja_at)(const char *)>
 // the stop are written over next.
 const char *copy_to_stop(writer &w, const char *at, const char *end)
 {
-    writer out{w.at}; // see write_run
 #if defined(__SSE2__)
     const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3));
     const __m128i ea = _mm_set1_epi8(static_cast<char>(0xEA));
     const __m128i ee = _mm_set1_epi8(static_cast<char>(0xEE));
-    for (; end - at >= 16; at += 16, out.at += 16) {
+    for (; end - at >= 16; at += 16, w.at += 16) {
         const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(out.at), bytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(w.at), bytes);
         const __m128i from_e3 = _mm_cmpeq_epi8(_mm_max_epu8(bytes, e3), bytes);
         const __m128i hangul = _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, ea), ee), bytes);
         if (const int stops = _mm_movemask_epi8(_mm_andnot_si128(hangul, from_e3)); stops != 0) {
             const int before = __builtin_ctz(static_cast<unsigned>(stops));
-            w.at = out.at + before;
+            w.at += before;
             return at + before;
         }
     }
 #elif defined(__ARM_NEON)
-    for (; end - at >= 16; at += 16, out.at += 16) {
+    for (; end - at >= 16; at += 16, w.at += 16) {
         const uint8x16_t bytes = vld1q_u8(reinterpret_cast<const std::uint8_t *>(at));
-        vst1q_u8(reinterpret_cast<std::uint8_t *>(out.at), bytes);
+        vst1q_u8(reinterpret_cast<std::uint8_t *>(w.at), bytes);
         const uint8x16_t stops = vandq_u8(
             vcgeq_u8(bytes, vdupq_n_u8(0xE3)),
             vorrq_u8(vcltq_u8(bytes, vdupq_n_u8(0xEA)), vcgtq_u8(bytes, vdupq_n_u8(0xEE))));
@@ -594,14 +574,13 @@ const char *copy_to_stop(writer &w, const char *at, const char *end)
             vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(stops), 4)), 0);
         if (mask != 0) {
             const int before = static_cast<int>(__builtin_ctzll(mask) / 4);
-            w.at = out.at + before;
+            w.at += before;
             return at + before;
         }
     }
 #endif
     while (at < end && !may_start_an_ideograph(static_cast<unsigned char>(*at)))
-        *out.at++ = *at++;
-    w.at = out.at;
+        *w.at++ = *at++;
     return at;
 }
 
