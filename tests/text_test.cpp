@@ -255,6 +255,7 @@ TEST_F(EveryHanja, ReadsInUtf8AsUnicodesDataHasIt)
 
     int checked = 0;
     std::set<char32_t> with_more_readings;
+    std::map<char32_t, std::string> reading_of_unified;
     for (const auto &[character, codes] : codes_of_character) {
         std::vector<char32_t> forms = {character};
         for (const auto &[compatibility, code] : compatibility_code)
@@ -269,6 +270,7 @@ TEST_F(EveryHanja, ReadsInUtf8AsUnicodesDataHasIt)
             } else {
                 const char32_t hanja = hanja_of_code.at(codes.front());
                 expected = main_reading(hanja);
+                reading_of_unified[c] = expected;
                 if (codes_of_hanja.at(hanja).size() > 1)
                     with_more_readings.insert(hanja);
             }
@@ -283,6 +285,20 @@ TEST_F(EveryHanja, ReadsInUtf8AsUnicodesDataHasIt)
     // 4620 Hanja, 郎 and 隸, and the 270 compatibility ideographs that stand for codes.
     EXPECT_EQ(checked, 4620 + 2 + 270);
     EXPECT_EQ(with_more_readings.size(), 262U);
+
+    // A compatibility ideograph of another character set reads as the unified ideograph it is
+    // equivalent to, as it would once normalised: one of the supplement is four bytes, and its
+    // reading three.
+    int others = 0;
+    for (const auto &[c, unified] : unicode.decompositions) {
+        const auto reading = reading_of_unified.find(unified);
+        if (compatibility_code.contains(c) || reading == reading_of_unified.end())
+            continue;
+        ASSERT_EQ(convert_text("각" + utf8(c), HANJA_TEXT_UTF8), "각" + reading->second)
+            << std::hex << static_cast<std::uint32_t>(c);
+        ++others;
+    }
+    EXPECT_EQ(others, 133 + 178);
 }
 
 // A byte that is not well-formed is copied as it is, and a Hanja after it starts a word.
