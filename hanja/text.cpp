@@ -439,11 +439,13 @@ unit unit_at(const conversion &c, const char *bytes, std::size_t size)
     const bool is_unified = c - unified.first <= unified.last - unified.first;
     const bool is_compatibility =
         c - compatibility.first <= compatibility.last - compatibility.first;
-    const bool found = ((second | third) < 0x40) & (is_unified | is_compatibility);
+    const unsigned found =
+        static_cast<unsigned>((second | third) < 0x40) &
+        (static_cast<unsigned>(is_unified) | static_cast<unsigned>(is_compatibility));
     const std::size_t index =
         is_unified ? c - unified.first : c - compatibility.first + unicode::size_of(unified);
-    const std::uint16_t entry = tables::entry(tables::utf8_reading, found ? index : 0);
-    return found ? entry : 0;
+    const std::uint16_t entry = tables::entry(tables::utf8_reading, found != 0 ? index : 0);
+    return found != 0 ? entry : 0;
 }
 
 std::uint16_t euc_kr_hanja_at(const char *at)
