@@ -91,6 +91,14 @@ void set_hanja(unit &u, std::uint16_t entry)
     return syllable;
 }
 
+// Rule 1 inside a run of ideographs, for the one at a place counted from 1: the first starts a
+// word unless the character before the run continues one; in a run of exactly four, the third
+// starts one too.
+constexpr bool starts_a_word(int place, bool continues, int run_length)
+{
+    return place == 1 ? !continues : place == 3 && run_length == 4;
+}
+
 // The most Hanja that one annotation holds: a longer run of them is annotated in parts.
 constexpr int most_annotated = 256;
 
@@ -241,10 +249,9 @@ void write_held(writer &w, conversion &c, int count, const unit *after)
         if (u.what == kind::hanja) {
             const unit *next = i + 1 < c.held_count ? &c.held[i + 1] : after;
             const int place = c.written + 1; // 5 for any after the fourth
-            const bool starts_a_word =
-                (place == 1 && !c.before_continues) || (place == 3 && c.run_length == 4);
-            syllable = reading(c.options, u.entry, starts_a_word, c.previous,
-                               next != nullptr ? next->syllable : no_syllable);
+            syllable =
+                reading(c.options, u.entry, starts_a_word(place, c.before_continues, c.run_length),
+                        c.previous, next != nullptr ? next->syllable : no_syllable);
             write_hanja(w, c, u.bytes, u.size, syllable);
         } else {
             write_other_ideograph(w, c, u);
@@ -480,11 +487,11 @@ template <int size>
     int previous = c.before_syllable;
     for (int i = 0; i < length; ++i) {
         const std::uint16_t entry = run[i];
-        const bool starts_a_word = i == 0 ? !c.before_continues : i == 2 && length == 4;
+        const bool starts = starts_a_word(i + 1, c.before_continues, length);
         int syllable = listed_syllable(entry);
-        if ((rules && (starts_a_word || rules::is_ryeol_or_ryul(syllable))) ||
+        if ((rules && (starts || rules::is_ryeol_or_ryul(syllable))) ||
             (entry & tables::is_bu) != 0)
-            syllable = reading(c.options, entry, starts_a_word, previous,
+            syllable = reading(c.options, entry, starts, previous,
                                i + 1 < length ? listed_syllable(run[i + 1]) : syllable_after);
         if (annotating(c)) {
             char bytes[4];
