@@ -5,7 +5,6 @@
 #include "text.h"
 
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace
@@ -15,18 +14,10 @@ namespace
 // been told already, with the file's name.
 int report(const outcome &o, bool read_error_told = false)
 {
-    if (o.read_error != 0 && !read_error_told) {
-        message m;
-        add(m, "standard input: ");
-        add(m, std::strerror(o.read_error));
-        tell(stderr, m);
-    }
-    if (o.write_error != 0) {
-        message m;
-        add(m, "write error: ");
-        add(m, std::strerror(o.write_error));
-        tell(stderr, m);
-    }
+    if (o.read_error != 0 && !read_error_told)
+        tell_failure(stderr, "standard input", o.read_error);
+    if (o.write_error != 0)
+        tell_failure(stderr, "write error", o.write_error);
     return status_of(o);
 }
 

@@ -106,3 +106,12 @@ void tell(std::FILE *err, message &m)
     // What fails to reach standard error cannot be reported anywhere else.
     (void)std::fwrite(m.text, 1, m.length, err);
 }
+
+void tell_failure(std::FILE *err, std::string_view what, int error)
+{
+    message m;
+    add_printable(m, what);
+    add(m, ": ");
+    add(m, std::strerror(error));
+    tell(err, m);
+}

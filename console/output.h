@@ -64,4 +64,8 @@ void add_printable(message &m, std::string_view bytes);
 
 void tell(std::FILE *err, message &m);
 
+// Tells why something failed: what it was, as "write error", or the file it was done to, and the
+// system's reason for the errno.
+void tell_failure(std::FILE *err, std::string_view what, int error);
+
 #endif

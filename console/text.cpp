@@ -3,24 +3,9 @@
 #include <hanja/hanja.h>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <string_view>
 #include <unistd.h>
-
-namespace
-{
-
-void tell_unread(std::FILE *err, const char *name, int error)
-{
-    message m;
-    add_printable(m, name);
-    add(m, ": ");
-    add(m, std::strerror(error));
-    tell(err, m);
-}
-
-} // namespace
 
 outcome convert_files(std::span<const char *const> files, unsigned options, int in,
                       std::FILE *out_stream, std::FILE *err)
@@ -45,7 +30,7 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
                 if (errno == EINTR)
                     continue;
                 result.read_error = errno;
-                tell_unread(err, name, errno);
+                tell_failure(err, name, errno);
                 return;
             }
             const auto size = static_cast<std::size_t>(got);
@@ -64,7 +49,7 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
         const int fd = open(file, O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
             result.read_error = errno;
-            tell_unread(err, file, errno);
+            tell_failure(err, file, errno);
             continue;
         }
         convert(fd, file);
