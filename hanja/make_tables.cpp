@@ -229,24 +229,14 @@ void read_syllables(const char *directory)
 
 // The compatibility ideographs, from compatibility.txt: the unified ideograph each stands for.
 
-constexpr int compatibility_block_size = 0x200;
-constexpr char32_t compatibility_supplement = 0x2F800;
-char32_t decomposition_of[compatibility_block_size + 0x220];
-
-int compatibility_index(char32_t c)
-{
-    if (c >= 0xF900 && c < 0xF900 + compatibility_block_size)
-        return static_cast<int>(c - 0xF900);
-    if (c >= compatibility_supplement && c < compatibility_supplement + 0x220)
-        return static_cast<int>(c - compatibility_supplement) + compatibility_block_size;
-    return -1;
-}
+// By place in the blocks that hold the Hanja, which hold every compatibility ideograph too.
+char32_t decomposition_of[unicode::hanja_block_size];
 
 // The unified ideograph that c is canonically equivalent to: c itself unless it is a
 // compatibility ideograph that stands for another.
 char32_t unified_form(char32_t c)
 {
-    const int index = compatibility_index(c);
+    const int index = unicode::hanja_block_index(c);
     return index >= 0 && decomposition_of[index] != 0 ? decomposition_of[index] : c;
 }
 
@@ -274,7 +264,7 @@ void read_compatibility(const char *directory)
             fault(data.path, data.number, "U+%04X: U+%04X is not a unified ideograph",
                   compatibility, unified);
         else
-            decomposition_of[compatibility_index(compatibility)] = unified;
+            decomposition_of[unicode::hanja_block_index(compatibility)] = unified;
         previous = compatibility;
     }
 }
