@@ -8,6 +8,7 @@
 #include "cases.h"
 #include "converse.h"
 #include "oracle.h"
+#include "text_pieces.h"
 
 #include <hanja/hanja.h>
 
@@ -36,22 +37,10 @@ namespace
 std::string convert_text(const std::string &text, unsigned options, std::size_t first_cut,
                          std::size_t second_cut)
 {
-    hanja_text state;
-    hanja_text_begin(&state, options);
-    std::string converted;
-    std::size_t from = 0;
-    for (const std::size_t to : {first_cut, second_cut, text.size()}) {
-        std::string out(HANJA_TEXT_ROOM(to - from), '\0');
-        const std::size_t written =
-            hanja_text_convert(&state, text.data() + from, to - from, out.data());
-        if (written > out.size())
-            std::abort();
-        converted.append(out, 0, written);
-        from = to;
-    }
-    std::string out(HANJA_TEXT_ROOM(0), '\0');
-    converted.append(out, 0, hanja_text_end(&state, out.data()));
-    return converted;
+    const converted_text converted = convert_in_pieces(text, options, {first_cut, second_cut});
+    if (!converted.within_room)
+        std::abort();
+    return converted.text;
 }
 
 void check_text(const std::string &text)

@@ -6,6 +6,7 @@
 
 #include "case_name.h"
 #include "euc_kr.h"
+#include "text_pieces.h"
 #include "unicode_data.h"
 
 #include <gtest/gtest.h>
@@ -25,23 +26,9 @@ namespace
 std::string convert_text(const std::string &text, unsigned options,
                          const std::vector<std::size_t> &cuts = {})
 {
-    hanja_text state;
-    hanja_text_begin(&state, options);
-    std::string converted;
-    std::size_t from = 0;
-    std::vector<std::size_t> ends = cuts;
-    ends.push_back(text.size());
-    for (const std::size_t to : ends) {
-        std::string out(HANJA_TEXT_ROOM(to - from), '\0');
-        const std::size_t written =
-            hanja_text_convert(&state, text.data() + from, to - from, out.data());
-        EXPECT_LE(written, out.size());
-        converted.append(out, 0, written);
-        from = to;
-    }
-    std::string out(HANJA_TEXT_ROOM(0), '\0');
-    converted.append(out, 0, hanja_text_end(&state, out.data()));
-    return converted;
+    const converted_text converted = convert_in_pieces(text, options, cuts);
+    EXPECT_TRUE(converted.within_room);
+    return converted.text;
 }
 
 std::string to_euc_kr(const std::string &utf8)
