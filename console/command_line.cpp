@@ -1,11 +1,10 @@
 #include "command_line.h"
 
+#include "utf8.h"
+
 #include <hanja/hanja.h>
-#include <hanja/unicode.h>
 
 #include <string_view>
-
-using namespace hanja;
 
 namespace
 {
@@ -19,7 +18,7 @@ void unknown_option(command_line &line, std::string_view option)
     add(line.error, "unknown option ");
     if (option.size() > longest_shown) {
         std::size_t cut = longest_shown;
-        while (cut > 0 && unicode::is_continuation(static_cast<unsigned char>(option[cut])))
+        while (cut > 0 && utf8::is_continuation(static_cast<unsigned char>(option[cut])))
             --cut;
         add_printable(line.error, option.substr(0, cut));
         add(line.error, "...");
@@ -27,17 +26,6 @@ void unknown_option(command_line &line, std::string_view option)
         add_printable(line.error, option);
     }
     add(line.error, "; see hanja --help");
-}
-
-// The bytes of the character that starts at `at`: as many as its lead byte says when they are
-// one character in UTF-8, else the one byte.
-std::size_t character_length(std::string_view at)
-{
-    const auto length =
-        static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(at[0])));
-    return length <= at.size() && unicode::decode_utf8(at.data(), length) != unicode::no_character
-               ? length
-               : 1;
 }
 
 // Says in line.error that the options do not go together.
@@ -71,7 +59,7 @@ bool take_letters(command_line &line, letters &given, std::string_view argument)
         } else if (argument[i] == 'n') {
             given.as_listed = true;
         } else {
-            const std::size_t length = character_length(argument.substr(i));
+            const std::size_t length = utf8::character_length(argument.substr(i));
             char option[5] = {'-'};
             argument.copy(option + 1, length, i);
             unknown_option(line, {option, length + 1});
@@ -113,11 +101,12 @@ command_line read_command_line(int argc, char *argv[])
     for (; next < argc; ++next) {
         const std::string_view argument = argv[next];
         if (argument == "--") {
+            line.options_ended = true;
             ++next;
             break;
         }
-        if (argument == "--help" || argument == "--version") {
-            line.asked = argument == "--help" ? request::help : request::version;
+        if (argument == "--help" || argument == "-h" || argument == "--version") {
+            line.asked = argument == "--version" ? request::version : request::help;
             return line;
         }
         if (argument.size() < 2 || argument[0] != '-')

@@ -16,12 +16,13 @@ struct command_line {
     // The operands, in their places in argv, which the answers to them may take: characters to
     // answer, or the files of a text.
     std::span<const char *> operands;
+    bool options_ended = false; // by "--": what follows is an operand however it looks
     message error; // for a usage error, what is wrong
 };
 
 // hanja [-ru] [character ...] and hanja -t|-a [-nu] [file ...], read as getopt(3) reads options:
-// they come first, may be combined (-ru), and "--" ends them. --help and --version stand for
-// themselves.
+// they come first, may be combined (-ru), and "--" ends them. --help, or -h, and --version stand
+// for themselves.
 command_line read_command_line(int argc, char *argv[]);
 
 inline constexpr const char help[] =
@@ -35,7 +36,7 @@ inline constexpr const char help[] =
     "  -a  copy it with the reading of each run of Hanja after it, in parentheses\n"
     "  -n  with -t or -a: no initial-sound rule, the readings as listed\n"
     "  -u  read and write UTF-8 rather than EUC-KR\n"
-    "      --help     show this and exit\n"
+    "  -h, --help     show this and exit\n"
     "      --version  show the version and exit\n";
 
 inline constexpr const char version[] = "hanja " HANJA_VERSION "\n";

@@ -1,7 +1,6 @@
 #include "dialogue.h"
 
-#include <hanja/tables.h>
-#include <hanja/unicode.h>
+#include "utf8.h"
 
 #include <cerrno>
 #include <cstring>
@@ -9,8 +8,6 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-
-using namespace hanja;
 
 namespace
 {
@@ -72,8 +69,8 @@ outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
     output out{out_stream};
     outcome result;
 
-    write(out, prompts[kind.readings][kind.utf8]);
-    flush(out);
+    out.put(prompts[kind.readings][kind.utf8]);
+    out.flush();
 
     char character[4];
     std::size_t taken = 0; // the bytes of the character
@@ -88,12 +85,12 @@ outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
         // character early, and is taken but not echoed.
         if (read_bytes(in, character, 1, result.read_error) == 1) {
             read = 1;
-            const int length = unicode::sequence_length(static_cast<unsigned char>(character[0]));
-            for (taken = 1; static_cast<int>(taken) < length; ++taken) {
+            const std::size_t length = utf8::length_from(static_cast<unsigned char>(character[0]));
+            for (taken = 1; taken < length; ++taken) {
                 if (read_bytes(in, &character[taken], 1, result.read_error) == 0)
                     break;
                 ++read;
-                if (!unicode::is_continuation(static_cast<unsigned char>(character[taken])))
+                if (!utf8::is_continuation(static_cast<unsigned char>(character[taken])))
                     break;
             }
         }
@@ -103,15 +100,15 @@ outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
     std::memcpy(echo, character, sizeof character);
     const char separator[] = {' ', ':', ' '};
     std::memcpy(echo + taken, separator, sizeof separator);
-    write(out, {echo, taken + 3});
-    flush(out);
+    out.put({echo, taken + 3});
+    out.flush();
     if (read > 0 && result.read_error == 0)
         drop_rest_of_line(in, character[read - 1], result.read_error);
 
     if (const char *answer = answer_to(kind, {character, taken})) {
-        write(out, {answer, tables::length_of(answer)});
-        write(out, "\n");
+        out.put(answer);
+        out.put("\n");
     }
-    result.write_error = close(out);
+    result.write_error = out.close();
     return result;
 }

@@ -33,11 +33,11 @@ int main(int argc, char *argv[])
     case request::help:
     case request::version: {
         output out{stdout};
-        write(out, line.asked == request::help ? help : version);
-        return report({.write_error = close(out)});
+        out.put(line.asked == request::help ? help : version);
+        return report({.write_error = out.close()});
     }
     case request::answers:
-        if (!look_up_operands(stderr, line.kind, line.operands))
+        if (!look_up_operands(stderr, line.kind, line.operands, line.options_ended))
             return exit_usage;
         return report(write_answers(stdout, line.operands));
     case request::text:

@@ -1,11 +1,10 @@
 #include "operands.h"
 
-#include <hanja/tables.h>
-
 #include <cstring>
 #include <string_view>
 
-bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *> operands)
+bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *> operands,
+                      bool options_ended)
 {
     bool all_answered = true;
     for (std::size_t i = 0; i < operands.size(); ++i) {
@@ -22,9 +21,15 @@ bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *
         add(m, character_asked(kind));
         add(m, operand.empty() ? ": it is empty" : ":");
         add_hex(m, operand);
-        // At a UTF-8 terminal, the likeliest slip of all.
+        // At a UTF-8 terminal, the likeliest slip of all; then an option given after the first
+        // operand, which getopt(3) too takes for an operand.
         if (!kind.utf8 && answer_to({.readings = kind.readings, .utf8 = true}, operand) != nullptr)
             add(m, " (one in UTF-8, which -u reads)");
+        else if (!options_ended && operand.size() > 1 && operand[0] == '-') {
+            add(m, "; ");
+            add_printable(m, operand);
+            add(m, " is an option, and options come first");
+        }
         tell(err, m);
     }
     return all_answered;
@@ -34,23 +39,27 @@ outcome write_answers(std::FILE *out_stream, std::span<const char *const> answer
 {
     // The answers are gathered, each with its line end, into a buffer of our own, which goes out
     // whenever the next answer would not fit: the stream's own writes cost more, one by one,
-    // than looking an answer up.
+    // than looking an answer up. An answer longer than the buffer goes out on its own.
     output out{out_stream};
     char lines[4096];
-    static_assert(sizeof lines > hanja::tables::longest_string);
     std::size_t used = 0;
     for (const char *answer : answers) {
-        const std::size_t length = hanja::tables::length_of(answer);
+        const std::size_t length = std::strlen(answer);
         if (used + length + 1 > sizeof lines) {
-            write(out, {lines, used});
-            if (failed(out))
-                break;
+            out.put({lines, used});
             used = 0;
+            if (out.failed())
+                break;
+        }
+        if (length + 1 > sizeof lines) {
+            out.put({answer, length});
+            out.put("\n");
+            continue;
         }
         std::memcpy(lines + used, answer, length);
         lines[used + length] = '\n';
         used += length + 1;
     }
-    write(out, {lines, used});
-    return {.write_error = close(out)};
+    out.put({lines, used});
+    return {.write_error = out.close()};
 }

@@ -1,47 +1,68 @@
 #include "output.h"
 
-#include <hanja/unicode.h>
+#include "utf8.h"
 
 #include <cerrno>
 #include <cstring>
 
-using namespace hanja;
-
-void write(output &out, std::string_view bytes)
+namespace
 {
-    if (out.error == 0 && std::fwrite(bytes.data(), 1, bytes.size(), out.stream) != bytes.size())
-        out.error = errno != 0 ? errno : EIO;
+
+// The errno of a stream's failure; a stream of fopencookie(3) may fail and leave errno as it was.
+int stream_error()
+{
+    return errno != 0 ? errno : EIO;
 }
 
-bool failed(output &out)
+} // namespace
+
+void output::put(std::string_view bytes)
 {
-    if (out.error == 0 && std::ferror(out.stream) != 0)
-        out.error = errno != 0 ? errno : EIO;
-    return out.error != 0;
+    errno = 0;
+    if (error == 0 && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
+        error = stream_error();
 }
 
-void flush(output &out)
+bool output::failed()
 {
-    if (out.error == 0 && std::fflush(out.stream) != 0)
-        out.error = errno;
+    errno = 0;
+    if (error == 0 && std::ferror(stream) != 0)
+        error = stream_error();
+    return error != 0;
 }
 
-int close(output &out)
+void output::flush()
+{
+    errno = 0;
+    if (error == 0 && std::fflush(stream) != 0)
+        error = stream_error();
+}
+
+int output::close()
 {
     // After a failure the stream holds nothing more to write: the C library drops what a failed
     // write did not take.
-    if (std::fclose(out.stream) != 0 && out.error == 0)
-        out.error = errno;
-    return out.error;
+    errno = 0;
+    if (std::fclose(stream) != 0 && error == 0)
+        error = stream_error();
+    return error;
 }
 
 namespace
 {
 
-// Room for the mark of a cut and the line end.
+constexpr std::string_view cut_mark = "...";
+
+// What is left of a message for words, with room for the mark of a cut and the line end.
 constexpr std::size_t room_of(const message &m)
 {
-    return sizeof m.text - sizeof "...\n";
+    return sizeof m.text - cut_mark.size() - 1 - m.length;
+}
+
+void append(message &m, std::string_view bytes)
+{
+    std::memcpy(m.text + m.length, bytes.data(), bytes.size());
+    m.length += bytes.size();
 }
 
 } // namespace
@@ -50,12 +71,14 @@ void add(message &m, std::string_view words)
 {
     if (m.cut)
         return;
-    if (words.size() > room_of(m) - m.length) {
-        words = words.substr(0, room_of(m) - m.length);
+    if (words.size() > room_of(m)) {
+        std::size_t fits = room_of(m);
+        while (fits > 0 && utf8::is_continuation(static_cast<unsigned char>(words[fits])))
+            --fits;
+        words = words.substr(0, fits);
         m.cut = true;
     }
-    std::memcpy(m.text + m.length, words.data(), words.size());
-    m.length += words.size();
+    append(m, words);
 }
 
 void add_number(message &m, std::size_t number)
@@ -77,31 +100,31 @@ void add_hex(message &m, std::string_view bytes)
     }
 }
 
-void add_printable(message &m, std::string_view bytes)
+void add_printable(message &m, std::string_view bytes, std::size_t keep)
 {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && !m.cut) {
         const auto lead = static_cast<unsigned char>(bytes[0]);
-        const auto wanted = static_cast<std::size_t>(unicode::sequence_length(lead));
-        const std::size_t length = wanted < bytes.size() ? wanted : bytes.size();
-        const char32_t c = unicode::decode_utf8(bytes.data(), length);
-        if ((c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c != unicode::no_character)) {
-            add(m, bytes.substr(0, length));
-            bytes.remove_prefix(length);
-        } else {
-            const char escape[] = {'\\', 'x', "0123456789ABCDEF"[lead >> 4],
-                                   "0123456789ABCDEF"[lead & 0xF]};
-            add(m, {escape, sizeof escape});
-            bytes.remove_prefix(1);
+        const std::size_t length = utf8::character_length(bytes);
+        const char32_t c = utf8::decode(bytes.substr(0, length));
+        const bool printable =
+            (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c != utf8::not_one_character);
+        const char escape[] = {'\\', 'x', "0123456789ABCDEF"[lead >> 4],
+                               "0123456789ABCDEF"[lead & 0xF]};
+        const std::string_view shown = printable ? bytes.substr(0, length)
+                                                 : std::string_view(escape, sizeof escape);
+        if (shown.size() + keep > room_of(m)) {
+            append(m, cut_mark);
+            return;
         }
+        append(m, shown);
+        bytes.remove_prefix(printable ? length : 1);
     }
 }
 
 void tell(std::FILE *err, message &m)
 {
-    if (m.cut) {
-        std::memcpy(m.text + m.length, "...", 3);
-        m.length += 3;
-    }
+    if (m.cut)
+        append(m, cut_mark);
     m.text[m.length++] = '\n';
     // What fails to reach standard error cannot be reported anywhere else.
     (void)std::fwrite(m.text, 1, m.length, err);
@@ -109,9 +132,11 @@ void tell(std::FILE *err, message &m)
 
 void tell_failure(std::FILE *err, std::string_view what, int error)
 {
+    constexpr std::string_view separator = ": ";
+    const std::string_view reason = std::strerror(error);
     message m;
-    add_printable(m, what);
-    add(m, ": ");
-    add(m, std::strerror(error));
+    add_printable(m, what, separator.size() + reason.size());
+    add(m, separator);
+    add(m, reason);
     tell(err, m);
 }

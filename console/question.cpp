@@ -1,15 +1,14 @@
 #include "question.h"
 
-#include <hanja/hanja.h>
-#include <hanja/unicode.h>
+#include "utf8.h"
 
-using namespace hanja;
+#include <hanja/hanja.h>
 
 const char *answer_to(question_kind kind, std::string_view character)
 {
     if (kind.utf8) {
-        const char32_t c = unicode::decode_utf8(character.data(), character.size());
-        if (c == unicode::no_character)
+        const char32_t c = utf8::decode(character);
+        if (c == utf8::not_one_character)
             return nullptr;
         return kind.readings ? lookup_readings_utf8(c) : lookup_hanja_utf8(c);
     }

@@ -5,7 +5,25 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
+
+namespace
+{
+
+// Whether the file open at fd is the regular file out writes to, and still holds text to be read:
+// the text read would then grow with every piece written, and the reading never end.
+bool is_output_itself(int fd, const struct stat &out)
+{
+    struct stat in {};
+    if (!S_ISREG(out.st_mode) || fstat(fd, &in) != 0 || in.st_dev != out.st_dev ||
+        in.st_ino != out.st_ino)
+        return false;
+    const off_t offset = lseek(fd, 0, SEEK_CUR);
+    return offset < 0 || offset < in.st_size;
+}
+
+} // namespace
 
 outcome convert_files(std::span<const char *const> files, unsigned options, int in,
                       std::FILE *out_stream, std::FILE *err)
@@ -20,8 +38,19 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
     (void)std::setvbuf(out_stream, nullptr, _IONBF, 0); // cannot fail before the stream is used
     output out{out_stream};
     outcome result;
+    struct stat written_to {};
+    if (fstat(fileno(out_stream), &written_to) != 0)
+        written_to.st_mode = 0;
 
-    const auto convert = [&](int fd, const char *name) {
+    const auto convert = [&](int fd, std::string_view name) {
+        if (is_output_itself(fd, written_to)) {
+            result.input_refused = true;
+            message m;
+            add_printable(m, name, sizeof ": input file is output file");
+            add(m, ": input file is output file");
+            tell(err, m);
+            return;
+        }
         while (out.error == 0) {
             const ssize_t got = read(fd, piece, sizeof piece);
             if (got == 0)
@@ -34,7 +63,7 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
                 return;
             }
             const auto size = static_cast<std::size_t>(got);
-            write(out, {converted, hanja_text_convert(&text, piece, size, converted)});
+            out.put({converted, hanja_text_convert(&text, piece, size, converted)});
         }
     };
     if (files.empty())
@@ -53,9 +82,9 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
             continue;
         }
         convert(fd, file);
-        (void)close(fd); // read only: nothing to lose
+        (void)::close(fd); // read only: nothing to lose
     }
-    write(out, {converted, hanja_text_end(&text, converted)});
-    result.write_error = close(out);
+    out.put({converted, hanja_text_end(&text, converted)});
+    result.write_error = out.close();
     return result;
 }

@@ -11,7 +11,8 @@
 // file, and for "-", the text is read from in, a file descriptor. Text is read as it comes and
 // what it decides is written at once, so that a line typed at a terminal is out as soon as it is
 // typed. A file that cannot be opened or read is named on err, with the reason, and the others
-// are still converted; out is closed at the end.
+// are still converted; so is a file that is out itself, which the text would never end reading,
+// as what is written to it would be read again. out is closed at the end.
 outcome convert_files(std::span<const char *const> files, unsigned options, int in, std::FILE *out,
                       std::FILE *err);
 

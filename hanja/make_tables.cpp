@@ -1,8 +1,10 @@
-// Derives the tables of the library (tables.h) from its data files, checks the data on the way,
-// and writes the tables as C++ source. The data is stated once, in the form a person checks it
-// against KS X 1001's charts and Unicode's own files; everything else follows from it here. A slip
-// in the data fails the build with a message that names the file, the line and the syllable or
-// Hanja at fault, as a compiler names a line of code.
+// Derives the tables of the library (tables.h) from its data files and writes them as C++ source.
+// The data is stated once, in the form a person checks it against KS X 1001's charts and Unicode's
+// own files; everything else follows from it here, in four phases that hand on what they read and
+// derive in one struct: read the files, check what they state together, index the Hanja by
+// character and by reading, and write the tables. A slip in the data fails the build with a
+// message that names the file, the line and the syllable or Hanja at fault, as a compiler names a
+// line of code; nothing is written then.
 //
 // usage: make_tables DATA_DIRECTORY OUTPUT_FILE
 
@@ -24,8 +26,10 @@ using namespace hanja;
 using tables::hanja_codes;
 using tables::row_length;
 using tables::syllable_codes;
+using unicode::hanja_block_size;
 
-// Faults, each on a line of its own: "readings.txt:12: 가 B0A1: ...".
+// Faults, each on a line of its own: "readings.txt:12: 가 B0A1: ...". Only the count outlives the
+// message.
 
 int faults = 0;
 constexpr int most_faults_told = 20;
@@ -52,9 +56,138 @@ constexpr int most_faults_told = 20;
     std::exit(EXIT_FAILURE);
 }
 
-// The data files, read a line at a time. Lines that start with '#' and empty lines are
-// comments.
+// KS X 1001.
 
+constexpr unsigned code_of_slot(int slot)
+{
+    return (tables::first_syllable_lead + slot / row_length) << 8 |
+           (tables::first_trail + slot % row_length);
+}
+
+constexpr unsigned code_of_position(int position)
+{
+    return (tables::first_hanja_lead + position / row_length) << 8 |
+           (tables::first_trail + position % row_length);
+}
+
+int number_of(char32_t syllable)
+{
+    return static_cast<int>(syllable - unicode::first_syllable);
+}
+
+// A run of the reading lines: a syllable and the Hanja listed under it.
+struct run {
+    int line;
+    unsigned code; // the syllable's
+    char32_t syllable;
+    int first; // position of its first Hanja
+    int length;
+};
+
+// The readings of a Hanja or of a character, as the runs they are in, in code order.
+constexpr int most_readings = 8;
+
+struct readings {
+    int count = 0;
+    int run[most_readings];
+};
+
+void add_reading(readings &r, int run)
+{
+    if (r.count > 0 && r.run[r.count - 1] == run)
+        return; // codes in code order: a run's codes follow one another
+    if (r.count < most_readings)
+        r.run[r.count++] = run;
+}
+
+// Everything the phases read and derive. Characters of the blocks that hold the Hanja are indexed
+// by unicode::hanja_block_index, Hanja by position, syllables of KS X 1001 by slot; "+ 1" marks a
+// number of which 0 means none.
+struct data {
+    const char *directory;
+
+    // syllables.txt: the syllable of each slot, and the slot + 1 of each syllable by number.
+    char32_t syllable_of_slot[syllable_codes];
+    std::uint16_t slot_of_syllable[unicode::syllable_count];
+
+    // compatibility.txt: the unified ideograph each compatibility ideograph stands for.
+    char32_t decomposition_of[hanja_block_size];
+
+    // readings.txt: the runs; for every Hanja the character that converters make of its code, as
+    // the reading lines write it, the one that Unicode's source data gives it, and its run; where
+    // each character was first written (position + 1).
+    run runs[syllable_codes];
+    int run_count;
+    char32_t converted[hanja_codes];
+    char32_t source[hanja_codes];
+    int run_of[hanja_codes];
+    int position_of_character[hanja_block_size];
+
+    // Indexed. A Hanja that KS X 1001 holds more than once, once per reading, is the codes whose
+    // characters, as Unicode's source data gives them, have one unified form; its readings are the
+    // syllables of those codes, in code order. A character, unified or compatibility ideograph,
+    // reads as every code whose character, as either mapping gives it, has the same unified form:
+    // 郎 U+90CE as D2AB only, 郞 U+90DE as D2AB and D5CD. Both by unified form, with the first code
+    // (position + 1) of each Hanja and of each character, and the code that a compatibility
+    // ideograph stands for (position + 1).
+    readings readings_of_hanja[hanja_block_size];
+    readings readings_of_character[hanja_block_size];
+    int first_code_of_hanja[hanja_block_size];
+    int first_code_of_character[hanja_block_size];
+    int code_of_compatibility_ideograph[hanja_block_size];
+
+    // main_readings.txt: the run + 1 of the main reading of each Hanja, by unified form.
+    int main_reading_of[hanja_block_size];
+};
+
+// The unified ideograph that c is canonically equivalent to: c itself unless it is a
+// compatibility ideograph that stands for another.
+char32_t unified_form(const data &d, char32_t c)
+{
+    const int index = unicode::hanja_block_index(c);
+    return index >= 0 && d.decomposition_of[index] != 0 ? d.decomposition_of[index] : c;
+}
+
+int form_index(const data &d, char32_t c)
+{
+    return unicode::hanja_block_index(unified_form(d, c));
+}
+
+// A character as messages show it: itself, in UTF-8; and the names of a run and of a Hanja in
+// messages: "가 B0A1", "樂 E4C5".
+struct character_text {
+    char bytes[5];
+};
+
+character_text text_of(char32_t c)
+{
+    character_text text{};
+    unicode::encode_utf8(c, text.bytes);
+    return text;
+}
+
+struct name {
+    char text[16];
+};
+
+name name_of_run(const run &r)
+{
+    name n{};
+    (void)std::snprintf(n.text, sizeof n.text, "%s %04X", text_of(r.syllable).bytes, r.code);
+    return n;
+}
+
+name name_of_hanja(const data &d, int position)
+{
+    name n{};
+    (void)std::snprintf(n.text, sizeof n.text, "%s %04X", text_of(d.converted[position]).bytes,
+                        code_of_position(position));
+    return n;
+}
+
+// Reading.
+
+// The data files, read a line at a time. Lines that start with '#' and empty lines are comments.
 struct data_file {
     char path[4096];
     std::FILE *file;
@@ -62,34 +195,34 @@ struct data_file {
     char line[1024];
 };
 
-void open_data(data_file &data, const char *directory, const char *name)
+void open_data(data_file &file, const data &d, const char *name)
 {
-    (void)std::snprintf(data.path, sizeof data.path, "%s/%s", directory, name);
-    data.file = std::fopen(data.path, "r");
-    if (data.file == nullptr)
-        fail("cannot open", data.path);
+    (void)std::snprintf(file.path, sizeof file.path, "%s/%s", d.directory, name);
+    file.file = std::fopen(file.path, "r");
+    if (file.file == nullptr)
+        fail("cannot open", file.path);
 }
 
-bool next_line(data_file &data)
+bool next_line(data_file &file)
 {
-    while (std::fgets(data.line, sizeof data.line, data.file) != nullptr) {
-        ++data.number;
-        const std::size_t length = std::strlen(data.line);
-        if (length > 0 && data.line[length - 1] == '\n')
-            data.line[length - 1] = '\0';
-        else if (std::feof(data.file) == 0)
-            fault(data.path, data.number, "the line is longer than %zu bytes", sizeof data.line);
-        if (data.line[0] != '\0' && data.line[0] != '#')
+    while (std::fgets(file.line, sizeof file.line, file.file) != nullptr) {
+        ++file.number;
+        const std::size_t length = std::strlen(file.line);
+        if (length > 0 && file.line[length - 1] == '\n')
+            file.line[length - 1] = '\0';
+        else if (std::feof(file.file) == 0)
+            fault(file.path, file.number, "the line is longer than %zu bytes", sizeof file.line);
+        if (file.line[0] != '\0' && file.line[0] != '#')
             return true;
     }
-    if (std::ferror(data.file) != 0)
-        fail("cannot read", data.path);
-    (void)std::fclose(data.file);
+    if (std::ferror(file.file) != 0)
+        fail("cannot read", file.path);
+    (void)std::fclose(file.file);
     return false;
 }
 
-// Reading a line: each of these takes what it reads from the text at `at` and moves past it, or
-// leaves `at` as it was and gives false.
+// Each of these takes what it reads from the text at `at` and moves past it, or leaves `at` as it
+// was and gives false.
 
 bool take(const char *&at, const char *text)
 {
@@ -143,65 +276,33 @@ bool take_character(const char *&at, char32_t &c)
     return true;
 }
 
-// A character as messages show it: itself, in UTF-8.
-struct character_text {
-    char bytes[5];
-};
-
-character_text text_of(char32_t c)
-{
-    character_text text{};
-    unicode::encode_utf8(c, text.bytes);
-    return text;
-}
-
-// KS X 1001.
-
-constexpr unsigned code_of_slot(int slot)
-{
-    return (tables::first_syllable_lead + slot / row_length) << 8 |
-           (tables::first_trail + slot % row_length);
-}
-
-constexpr unsigned code_of_position(int position)
-{
-    return (tables::first_hanja_lead + position / row_length) << 8 |
-           (tables::first_trail + position % row_length);
-}
-
-// The syllables of KS X 1001, from syllables.txt, and the slot of each by its number in Unicode,
-// one more, 0 for the syllables that KS X 1001 lacks.
-
-char32_t syllable_of_slot[syllable_codes];
-std::uint16_t slot_of_syllable[unicode::syllable_count];
-
-// The syllable of a slot, which must follow the one before it.
-void add_syllable(const data_file &data, int slot, char32_t c, char32_t previous)
+// syllables.txt: the syllable of a slot, which must follow the one before it.
+void add_syllable(data &d, const data_file &file, int slot, char32_t c, char32_t previous)
 {
     if (!unicode::is_hangul_syllable(c) || c <= previous)
-        fault(data.path, data.number, "%s %04X: %s", text_of(c).bytes, code_of_slot(slot),
+        fault(file.path, file.number, "%s %04X: %s", text_of(c).bytes, code_of_slot(slot),
               unicode::is_hangul_syllable(c) ? "out of order: syllables rise with codes"
                                              : "not a Hangul syllable");
     if (unicode::is_hangul_syllable(c))
-        slot_of_syllable[c - unicode::first_syllable] = static_cast<std::uint16_t>(slot + 1);
-    syllable_of_slot[slot] = c;
+        d.slot_of_syllable[number_of(c)] = static_cast<std::uint16_t>(slot + 1);
+    d.syllable_of_slot[slot] = c;
 }
 
-void read_syllables(const char *directory)
+void read_syllables(data &d)
 {
-    data_file data{};
-    open_data(data, directory, "syllables.txt");
+    data_file file{};
+    open_data(file, d, "syllables.txt");
     int next_slot = 0;
     char32_t previous = 0;
-    while (next_line(data)) {
-        const char *at = data.line;
+    while (next_line(file)) {
+        const char *at = file.line;
         unsigned code = 0;
         if (!take_hex(at, 4, code) || !take(at, " ")) {
-            fault(data.path, data.number, "a line starts with the code of its first syllable");
+            fault(file.path, file.number, "a line starts with the code of its first syllable");
             continue;
         }
         if (next_slot >= syllable_codes || code != code_of_slot(next_slot)) {
-            fault(data.path, data.number, "%04X is not where the line before it ends", code);
+            fault(file.path, file.number, "%04X is not where the line before it ends", code);
             continue;
         }
         // The line goes on to the end of its sixteen, the first and the last lines of a row
@@ -212,104 +313,52 @@ void read_syllables(const char *directory)
         for (unsigned t = trail; t <= last; ++t) {
             char32_t c = 0;
             if (!take_character(at, c)) {
-                fault(data.path, data.number, "%02X%02X: no syllable, or one that is not UTF-8",
+                fault(file.path, file.number, "%02X%02X: no syllable, or one that is not UTF-8",
                       code >> 8, t);
                 break;
             }
-            add_syllable(data, next_slot++, c, previous);
+            add_syllable(d, file, next_slot++, c, previous);
             previous = c;
         }
         if (*at != '\0')
-            fault(data.path, data.number, "more than the syllables of %02X%02X to %02X%02X",
+            fault(file.path, file.number, "more than the syllables of %02X%02X to %02X%02X",
                   code >> 8, trail, code >> 8, last);
     }
     if (next_slot != syllable_codes)
-        fault(data.path, 0, "%d syllables, where KS X 1001 has %d", next_slot, syllable_codes);
+        fault(file.path, 0, "%d syllables, where KS X 1001 has %d", next_slot, syllable_codes);
 }
 
-// The compatibility ideographs, from compatibility.txt: the unified ideograph each stands for.
-
-// By place in the blocks that hold the Hanja, which hold every compatibility ideograph too.
-char32_t decomposition_of[unicode::hanja_block_size];
-
-// The unified ideograph that c is canonically equivalent to: c itself unless it is a
-// compatibility ideograph that stands for another.
-char32_t unified_form(char32_t c)
+// compatibility.txt: "F900 8C48", a compatibility ideograph and the unified one it stands for.
+void read_compatibility(data &d)
 {
-    const int index = unicode::hanja_block_index(c);
-    return index >= 0 && decomposition_of[index] != 0 ? decomposition_of[index] : c;
-}
-
-void read_compatibility(const char *directory)
-{
-    data_file data{};
-    open_data(data, directory, "compatibility.txt");
-    char32_t previous = 0;
-    while (next_line(data)) {
-        const char *at = data.line;
+    data_file file{};
+    open_data(file, d, "compatibility.txt");
+    unsigned previous = 0;
+    while (next_line(file)) {
+        const char *at = file.line;
         unsigned compatibility = 0;
         unsigned unified = 0;
         const bool read = (take_hex(at, 5, compatibility) || take_hex(at, 4, compatibility)) &&
                           take(at, " ") && (take_hex(at, 5, unified) || take_hex(at, 4, unified)) &&
                           *at == '\0';
         if (!read) {
-            fault(data.path, data.number, "a line is a code point and its unified ideograph");
+            fault(file.path, file.number, "a line is a code point and its unified ideograph");
             continue;
         }
         if (compatibility <= previous)
-            fault(data.path, data.number, "U+%04X: out of code order", compatibility);
+            fault(file.path, file.number, "U+%04X: out of code order", compatibility);
         else if (!unicode::is_compatibility_ideograph(compatibility))
-            fault(data.path, data.number, "U+%04X: not a compatibility ideograph", compatibility);
+            fault(file.path, file.number, "U+%04X: not a compatibility ideograph", compatibility);
         else if (!unicode::in_ranges(unicode::unified_ideographs, unified))
-            fault(data.path, data.number, "U+%04X: U+%04X is not a unified ideograph",
+            fault(file.path, file.number, "U+%04X: U+%04X is not a unified ideograph",
                   compatibility, unified);
         else
-            decomposition_of[unicode::hanja_block_index(compatibility)] = unified;
+            d.decomposition_of[unicode::hanja_block_index(compatibility)] = unified;
         previous = compatibility;
     }
 }
 
-// The reading lines, from readings.txt.
-
-struct run {
-    int line;
-    unsigned code; // the syllable's
-    char32_t syllable;
-    int first; // position of its first Hanja
-    int length;
-};
-
-constexpr int most_runs = syllable_codes;
-run runs[most_runs];
-int run_count = 0;
-
-// Every Hanja, by position: the character that converters make of its code, as the reading lines
-// write it; the one that Unicode's source data gives it; and the run it is in.
-char32_t converted[hanja_codes];
-char32_t source[hanja_codes];
-int run_of[hanja_codes];
-
-// The names of a run and of a Hanja in messages: "가 B0A1", "樂 E4C5".
-struct name {
-    char text[16];
-};
-
-name name_of_run(const run &r)
-{
-    name n{};
-    (void)std::snprintf(n.text, sizeof n.text, "%s %04X", text_of(r.syllable).bytes, r.code);
-    return n;
-}
-
-name name_of_hanja(int position)
-{
-    name n{};
-    (void)std::snprintf(n.text, sizeof n.text, "%s %04X", text_of(converted[position]).bytes,
-                        code_of_position(position));
-    return n;
-}
-
-// A paragraph's figures, as stated in its first line and as its runs add up.
+// readings.txt. A paragraph's figures, as stated in its first line and as its runs add up.
 struct figures {
     int line = 0;
     unsigned lead = 0;
@@ -319,7 +368,8 @@ struct figures {
     int compatibility_ideographs = 0;
 };
 
-void check_paragraph(const char *path, const figures &stated, const figures &counted)
+void check_paragraph(const char *path, const figures &stated, const figures &counted,
+                     bool &start_told)
 {
     if (stated.line == 0)
         return;
@@ -334,10 +384,9 @@ void check_paragraph(const char *path, const figures &stated, const figures &cou
             counted.compatibility_ideographs);
     // The runs after a paragraph whose runs miscount all start elsewhere: only the first of them
     // is told.
-    static bool told = false;
     if (stated.syllables > 0 && counted.syllables > 0 &&
-        stated.first_hanja != counted.first_hanja && !told) {
-        told = true;
+        stated.first_hanja != counted.first_hanja && !start_told) {
+        start_told = true;
         fault(path, stated.line,
               "%02X: the first run starts at %04X, where the paragraph says %04X; the runs "
               "before it may be at fault",
@@ -354,101 +403,100 @@ bool can_be_hanja(char32_t c)
            unicode::is_ideograph(c);
 }
 
-// Where a Hanja was first written, by character, to find one written twice.
-int position_of_character[unicode::hanja_block_size];
-
-bool read_run(const data_file &data, const figures &paragraph, int &position)
+// "A1 가 29 伽佳…": a trail byte, the syllable, the length of its run and its Hanja.
+bool read_run(data &d, const data_file &file, const figures &paragraph, int &position)
 {
-    const char *at = data.line;
+    const char *at = file.line;
     unsigned trail = 0;
-    run r{data.number, 0, 0, position, 0};
+    run r{file.number, 0, 0, position, 0};
     if (!take_hex(at, 2, trail) || !take(at, " ") || !take_character(at, r.syllable) ||
         !take(at, " ") || !take_decimal(at, r.length) || (*at != '\0' && !take(at, " "))) {
-        fault(data.path, data.number, "a run is a trail byte, a syllable, a length and its Hanja");
+        fault(file.path, file.number, "a run is a trail byte, a syllable, a length and its Hanja");
         return false;
     }
     r.code = paragraph.lead << 8 | trail;
     const name run_name = name_of_run(r);
     if (!tables::is_syllable_code(paragraph.lead, trail)) {
-        fault(data.path, data.number, "%s: not the code of a Hangul syllable", run_name.text);
+        fault(file.path, file.number, "%s: not the code of a Hangul syllable", run_name.text);
         return false;
     }
     const int slot = tables::syllable_slot(paragraph.lead, trail);
-    if (syllable_of_slot[slot] != r.syllable)
-        fault(data.path, data.number, "%s: the syllable of %04X is %s", run_name.text, r.code,
-              text_of(syllable_of_slot[slot]).bytes);
-    if (run_count > 0 && runs[run_count - 1].code >= r.code)
-        fault(data.path, data.number, "%s: out of order: the runs follow their syllables' codes",
+    if (d.syllable_of_slot[slot] != r.syllable)
+        fault(file.path, file.number, "%s: the syllable of %04X is %s", run_name.text, r.code,
+              text_of(d.syllable_of_slot[slot]).bytes);
+    if (d.run_count > 0 && d.runs[d.run_count - 1].code >= r.code)
+        fault(file.path, file.number, "%s: out of order: the runs follow their syllables' codes",
               run_name.text);
 
     int written = 0;
     for (char32_t c = 0; *at != '\0'; ++written, ++position) {
         if (!take_character(at, c)) {
-            fault(data.path, data.number, "%s: Hanja %d is not UTF-8", run_name.text, written + 1);
+            fault(file.path, file.number, "%s: Hanja %d is not UTF-8", run_name.text, written + 1);
             return false;
         }
         if (position >= hanja_codes)
             continue; // too many, which the totals tell
-        converted[position] = source[position] = c;
-        run_of[position] = run_count;
-        const name hanja_name = name_of_hanja(position);
+        d.converted[position] = d.source[position] = c;
+        d.run_of[position] = d.run_count;
+        const name hanja_name = name_of_hanja(d, position);
         const int index = unicode::hanja_block_index(c);
         if (!can_be_hanja(c)) {
-            fault(data.path, data.number, "%s: %s is not a CJK ideograph of a block of Hanja",
+            fault(file.path, file.number, "%s: %s is not a CJK ideograph of a block of Hanja",
                   run_name.text, hanja_name.text);
             continue;
         }
-        if (unicode::is_compatibility_ideograph(c) && unified_form(c) == c)
-            fault(data.path, data.number,
+        if (unicode::is_compatibility_ideograph(c) && unified_form(d, c) == c)
+            fault(file.path, file.number,
                   "%s: %s is a compatibility ideograph that compatibility.txt does not give",
                   run_name.text, hanja_name.text);
-        if (position_of_character[index] != 0)
-            fault(data.path, data.number, "%s: %s is written at %04X too", run_name.text,
-                  hanja_name.text, code_of_position(position_of_character[index] - 1));
+        if (d.position_of_character[index] != 0)
+            fault(file.path, file.number, "%s: %s is written at %04X too", run_name.text,
+                  hanja_name.text, code_of_position(d.position_of_character[index] - 1));
         else
-            position_of_character[index] = position + 1;
+            d.position_of_character[index] = position + 1;
     }
     if (written == 0)
-        fault(data.path, data.number, "%s: a run without Hanja", run_name.text);
+        fault(file.path, file.number, "%s: a run without Hanja", run_name.text);
     else if (written != r.length)
-        fault(data.path, data.number, "%s: the run has %d Hanja, not %d", run_name.text, written,
+        fault(file.path, file.number, "%s: the run has %d Hanja, not %d", run_name.text, written,
               r.length);
-    if (run_count < most_runs)
-        runs[run_count++] = r;
+    if (d.run_count < syllable_codes)
+        d.runs[d.run_count++] = r;
     return true;
 }
 
 // "D2AB U+FA2E": where Unicode's source data puts a code elsewhere than the converters.
-void read_source_mapping(const data_file &data)
+void read_source_mapping(data &d, const data_file &file)
 {
-    const char *at = data.line;
+    const char *at = file.line;
     unsigned code = 0;
     unsigned c = 0;
     if (!take_hex(at, 4, code) || !take(at, " U+") || !take_hex(at, 4, c) || *at != '\0') {
-        fault(data.path, data.number, "a source mapping is a Hanja code and a code point");
+        fault(file.path, file.number, "a source mapping is a Hanja code and a code point");
         return;
     }
     if (!tables::is_hanja_code(code >> 8, code & 0xFF)) {
-        fault(data.path, data.number, "%04X is not the code of a Hanja", code);
+        fault(file.path, file.number, "%04X is not the code of a Hanja", code);
         return;
     }
     const int position = tables::hanja_position(code >> 8, code & 0xFF);
-    if (!unicode::is_compatibility_ideograph(c) || unified_form(c) == c ||
-        !unicode::is_compatibility_ideograph(converted[position]) || c == converted[position])
-        fault(data.path, data.number,
+    const char32_t written = d.converted[position];
+    if (!unicode::is_compatibility_ideograph(c) || unified_form(d, c) == c ||
+        !unicode::is_compatibility_ideograph(written) || c == written)
+        fault(file.path, file.number,
               "%s: U+%04X and the character written for it must be two compatibility "
               "ideographs that stand for unified ones",
-              name_of_hanja(position).text, c);
+              name_of_hanja(d, position).text, c);
     else
-        source[position] = c;
+        d.source[position] = c;
 }
 
 // The first line of a paragraph: "B0 (first Hanja CAA1; 33 syllables, 409 Hanja, 6
 // compatibility ideographs)", or "B2 (no syllable with Hanja)". Gives whether it is one.
-bool read_paragraph_line(const data_file &data, figures &stated)
+bool read_paragraph_line(const data_file &file, figures &stated)
 {
-    const char *at = data.line;
-    figures f{data.number};
+    const char *at = file.line;
+    figures f{file.number};
     if (!take_hex(at, 2, f.lead) || !take(at, " ("))
         return false;
     const bool read =
@@ -458,152 +506,81 @@ bool read_paragraph_line(const data_file &data, figures &stated)
          take(at, " Hanja, ") && take_decimal(at, f.compatibility_ideographs) &&
          take(at, " compatibility ideographs)"));
     if (!read || *at != '\0')
-        fault(data.path, data.number,
+        fault(file.path, file.number,
               "%02X: the figures are \"(first Hanja XXXX; N syllables, N Hanja, N "
               "compatibility ideographs)\" or \"(no syllable with Hanja)\"",
               f.lead);
     if (f.lead != stated.lead + 1 && !(stated.line == 0 && f.lead == tables::first_syllable_lead))
-        fault(data.path, data.number, "%02X: the paragraph of %02X is next", f.lead,
+        fault(file.path, file.number, "%02X: the paragraph of %02X is next", f.lead,
               stated.line == 0 ? tables::first_syllable_lead : stated.lead + 1);
     stated = f;
     return true;
 }
 
-void count_run(figures &counted, int first, int end)
+void count_run(const data &d, figures &counted, int first, int end)
 {
     if (counted.syllables++ == 0)
         counted.first_hanja = code_of_position(first);
     counted.hanja += end - first;
     for (int p = first; p < end && p < hanja_codes; ++p)
         counted.compatibility_ideographs +=
-            unicode::is_compatibility_ideograph(converted[p]) ? 1 : 0;
+            unicode::is_compatibility_ideograph(d.converted[p]) ? 1 : 0;
 }
 
-void read_readings(const char *directory)
+void read_readings(data &d)
 {
-    data_file data{};
-    open_data(data, directory, "readings.txt");
+    data_file file{};
+    open_data(file, d, "readings.txt");
     figures stated;
     figures counted;
+    bool start_told = false;
     int position = 0;
     unsigned code = 0;
-    while (next_line(data)) {
+    while (next_line(file)) {
         const figures before = stated;
-        if (read_paragraph_line(data, stated)) {
-            check_paragraph(data.path, before, counted);
+        if (read_paragraph_line(file, stated)) {
+            check_paragraph(file.path, before, counted, start_told);
             counted = figures{0, stated.lead};
-        } else if (const char *at = data.line; take_hex(at, 4, code) && take(at, " U+")) {
-            read_source_mapping(data);
+        } else if (const char *at = file.line; take_hex(at, 4, code) && take(at, " U+")) {
+            read_source_mapping(d, file);
         } else if (stated.line == 0) {
-            fault(data.path, data.number, "a run before the first paragraph");
-        } else if (const int first = position; read_run(data, stated, position)) {
-            count_run(counted, first, position);
+            fault(file.path, file.number, "a run before the first paragraph");
+        } else if (const int first = position; read_run(d, file, stated, position)) {
+            count_run(d, counted, first, position);
         }
     }
-    check_paragraph(data.path, stated, counted);
+    check_paragraph(file.path, stated, counted, start_told);
     if (stated.lead != tables::last_syllable_lead)
-        fault(data.path, 0, "the paragraphs end before %02X", tables::last_syllable_lead);
+        fault(file.path, 0, "the paragraphs end before %02X", tables::last_syllable_lead);
     if (position != hanja_codes)
-        fault(data.path, 0, "the runs hold %d Hanja, where KS X 1001 has %d, CAA1 to FDFE",
+        fault(file.path, 0, "the runs hold %d Hanja, where KS X 1001 has %d, CAA1 to FDFE",
               position, hanja_codes);
 }
 
-// Hanja and their readings. A Hanja that KS X 1001 holds more than once, once per reading, is
-// the codes whose characters, as Unicode's source data gives them, have one unified form; its
-// readings are the syllables of those codes, in code order. A character, unified or
-// compatibility ideograph, reads as every code whose character, as either mapping gives it,
-// has the same unified form: 郎 U+90CE as D2AB only, 郞 U+90DE as D2AB and D5CD.
-
-constexpr int most_readings = 8;
-
-struct readings {
-    int count = 0;
-    int run[most_readings]; // in code order
-};
-
-void add_reading(readings &r, int run)
+// main_readings.txt: "樂 낙 [락] 악 요", a Hanja of more than one reading, then its readings, the
+// main one in brackets. Read once the Hanja are indexed, which tells each one's readings.
+void read_main_line(data &d, const data_file &file, int &previous_first)
 {
-    if (r.count > 0 && r.run[r.count - 1] == run)
-        return; // codes in code order: a run's codes follow one another
-    if (r.count < most_readings)
-        r.run[r.count++] = run;
-}
-
-readings readings_of_hanja[unicode::hanja_block_size];     // by unified form of the source
-readings readings_of_character[unicode::hanja_block_size]; // by unified form of either
-int first_code_of_hanja[unicode::hanja_block_size];        // position + 1
-
-int form_index(char32_t c)
-{
-    return unicode::hanja_block_index(unified_form(c));
-}
-
-void gather_readings()
-{
-    for (int p = 0; p < hanja_codes; ++p) {
-        const int hanja = form_index(source[p]);
-        const int as_converted = form_index(converted[p]);
-        if (hanja < 0 || as_converted < 0)
-            continue; // told where it was read
-        add_reading(readings_of_hanja[hanja], run_of[p]);
-        if (first_code_of_hanja[hanja] == 0)
-            first_code_of_hanja[hanja] = p + 1;
-        add_reading(readings_of_character[hanja], run_of[p]);
-        if (as_converted != hanja)
-            add_reading(readings_of_character[as_converted], run_of[p]);
-    }
-}
-
-// Checks the figures that the character set itself gives.
-void check_totals()
-{
-    int further_codes = 0;
-    int with_more_readings = 0;
-    int compatibility = 0;
-    for (const char32_t c : converted)
-        compatibility += unicode::is_compatibility_ideograph(c) ? 1 : 0;
-    for (const readings &r : readings_of_hanja)
-        if (r.count > 1) {
-            ++with_more_readings;
-            further_codes += r.count - 1;
-        }
-    const auto expect = [](const char *what, int is, int should_be) {
-        if (is != should_be)
-            fault("readings.txt", 0, "%d %s, where KS X 1001 has %d", is, what, should_be);
-    };
-    expect("syllables with Hanja", run_count, 473);
-    expect("compatibility ideographs", compatibility, 268);
-    expect("Hanja with further readings", with_more_readings, 262);
-    expect("further readings", further_codes, 268);
-}
-
-// The main readings, from main_readings.txt: a run for each Hanja of more than one reading.
-
-int main_reading_of[unicode::hanja_block_size]; // run + 1
-
-// "樂 낙 [락] 악 요": the Hanja, then its readings, the main one in brackets.
-void read_main_line(const data_file &data, int &previous_first)
-{
-    const char *at = data.line;
+    const char *at = file.line;
     char32_t hanja = 0;
     if (!take_character(at, hanja) || unicode::hanja_block_index(hanja) < 0) {
-        fault(data.path, data.number, "a line starts with a Hanja");
+        fault(file.path, file.number, "a line starts with a Hanja");
         return;
     }
     const int index = unicode::hanja_block_index(hanja);
-    const readings &r = readings_of_hanja[index];
+    const readings &r = d.readings_of_hanja[index];
     const character_text written = text_of(hanja);
-    if (unified_form(hanja) != hanja || r.count < 2) {
-        fault(data.path, data.number,
+    if (unified_form(d, hanja) != hanja || r.count < 2) {
+        fault(file.path, file.number,
               "%s: not the unified form of a Hanja that KS X 1001 lists under more than one "
               "syllable",
               written.bytes);
         return;
     }
-    if (first_code_of_hanja[index] <= previous_first)
-        fault(data.path, data.number, "%s: out of order: the lines follow the Hanja's codes",
+    if (d.first_code_of_hanja[index] <= previous_first)
+        fault(file.path, file.number, "%s: out of order: the lines follow the Hanja's codes",
               written.bytes);
-    previous_first = first_code_of_hanja[index];
+    previous_first = d.first_code_of_hanja[index];
 
     int listed = 0;
     int main_run = -1;
@@ -612,7 +589,7 @@ void read_main_line(const data_file &data, int &previous_first)
         const bool bracketed = take(at, "[");
         char32_t syllable = 0;
         as_they_are = take_character(at, syllable) && (!bracketed || take(at, "]")) &&
-                      listed < r.count && runs[r.run[listed]].syllable == syllable;
+                      listed < r.count && d.runs[r.run[listed]].syllable == syllable;
         if (as_they_are && bracketed)
             main_run = main_run < 0 ? r.run[listed] : -2;
         ++listed;
@@ -621,29 +598,116 @@ void read_main_line(const data_file &data, int &previous_first)
         char all[64] = "";
         for (int i = 0; i < r.count; ++i)
             (void)std::snprintf(all + std::strlen(all), sizeof all - std::strlen(all), " %s",
-                                text_of(runs[r.run[i]].syllable).bytes);
-        fault(data.path, data.number, "%s: its readings are%s, in that order", written.bytes, all);
+                                text_of(d.runs[r.run[i]].syllable).bytes);
+        fault(file.path, file.number, "%s: its readings are%s, in that order", written.bytes, all);
     } else if (main_run < 0) {
-        fault(data.path, data.number, "%s: one reading, and only one, is in brackets",
+        fault(file.path, file.number, "%s: one reading, and only one, is in brackets",
               written.bytes);
-    } else if (main_reading_of[index] != 0) {
-        fault(data.path, data.number, "%s: a second line", written.bytes);
+    } else if (d.main_reading_of[index] != 0) {
+        fault(file.path, file.number, "%s: a second line", written.bytes);
     } else {
-        main_reading_of[index] = main_run + 1;
+        d.main_reading_of[index] = main_run + 1;
     }
 }
 
-void read_main_readings(const char *directory)
+void read_main_readings(data &d)
 {
-    data_file data{};
-    open_data(data, directory, "main_readings.txt");
+    data_file file{};
+    open_data(file, d, "main_readings.txt");
     int previous_first = 0;
-    while (next_line(data))
-        read_main_line(data, previous_first);
-    for (int i = 0; i < unicode::hanja_block_size; ++i)
-        if (readings_of_hanja[i].count > 1 && main_reading_of[i] == 0)
-            fault(data.path, 0, "%s has no main reading",
-                  name_of_hanja(first_code_of_hanja[i] - 1).text);
+    while (next_line(file))
+        read_main_line(d, file, previous_first);
+    for (int i = 0; i < hanja_block_size; ++i)
+        if (d.readings_of_hanja[i].count > 1 && d.main_reading_of[i] == 0)
+            fault(file.path, 0, "%s has no main reading",
+                  name_of_hanja(d, d.first_code_of_hanja[i] - 1).text);
+}
+
+// The characters of a code, as converters make it and as Unicode's source data gives it.
+struct mappings {
+    char32_t character[2];
+    [[nodiscard]] const char32_t *begin() const { return character; }
+    [[nodiscard]] const char32_t *end() const { return character + 2; }
+};
+
+mappings both_mappings(const data &d, int position)
+{
+    return {{d.converted[position], d.source[position]}};
+}
+
+// Indexing: the Hanja and the characters by unified form, with their readings and first codes.
+void index_hanja(data &d)
+{
+    for (int p = 0; p < hanja_codes; ++p) {
+        const int hanja = form_index(d, d.source[p]);
+        const int as_converted = form_index(d, d.converted[p]);
+        add_reading(d.readings_of_hanja[hanja], d.run_of[p]);
+        if (d.first_code_of_hanja[hanja] == 0)
+            d.first_code_of_hanja[hanja] = p + 1;
+        add_reading(d.readings_of_character[hanja], d.run_of[p]);
+        if (as_converted != hanja)
+            add_reading(d.readings_of_character[as_converted], d.run_of[p]);
+        for (const char32_t c : both_mappings(d, p)) {
+            if (unified_form(d, c) != c)
+                d.code_of_compatibility_ideograph[unicode::hanja_block_index(c)] = p + 1;
+            if (const int form = form_index(d, c); d.first_code_of_character[form] == 0)
+                d.first_code_of_character[form] = p + 1;
+        }
+    }
+}
+
+// Checking what the files state together, once each has been read and the Hanja indexed.
+
+// Each repeat of a Hanja under a further reading is written as a compatibility ideograph, and only
+// a repeat is: so every Hanja has exactly one code written as its unified ideograph, and the
+// paragraphs' figures of compatibility ideographs count the further readings.
+void check_repeats(const data &d)
+{
+    int unified_codes[hanja_block_size] = {};
+    for (int p = 0; p < hanja_codes; ++p)
+        if (unified_form(d, d.converted[p]) == d.converted[p])
+            ++unified_codes[form_index(d, d.source[p])];
+    for (int i = 0; i < hanja_block_size; ++i)
+        if (d.first_code_of_hanja[i] != 0 && unified_codes[i] != 1)
+            fault("readings.txt", d.runs[d.run_of[d.first_code_of_hanja[i] - 1]].line,
+                  "%s: %d of the codes of this Hanja are written as its unified ideograph, not "
+                  "one",
+                  name_of_hanja(d, d.first_code_of_hanja[i] - 1).text, unified_codes[i]);
+}
+
+// A character stands for one Hanja: its codes, by either mapping, are all codes of it.
+void check_characters(const data &d)
+{
+    for (int p = 0; p < hanja_codes; ++p)
+        for (const char32_t c : both_mappings(d, p)) {
+            const int index = unicode::hanja_block_index(c);
+            const int code = d.code_of_compatibility_ideograph[index];
+            if (unified_form(d, c) != c && code != p + 1)
+                fault("readings.txt", d.runs[d.run_of[p]].line, "U+%04X stands for %04X and %04X",
+                      static_cast<unsigned>(c), code_of_position(p), code_of_position(code - 1));
+            const int first = d.first_code_of_character[form_index(d, c)] - 1;
+            if (form_index(d, d.source[first]) != form_index(d, d.source[p]))
+                fault("readings.txt", d.runs[d.run_of[p]].line,
+                      "U+%04X stands for two Hanja, at %04X and %04X",
+                      static_cast<unsigned>(unified_form(d, c)), code_of_position(first),
+                      code_of_position(p));
+        }
+}
+
+// Every syllable that the rules make of a reading must be one of KS X 1001, to be written in
+// EUC-KR too.
+void check_rule_syllables(const data &d)
+{
+    for (int i = 0; i < d.run_count; ++i) {
+        const int listed = number_of(d.runs[i].syllable);
+        const int made[] = {rules::at_word_start(listed), rules::after_open_syllable(listed),
+                            rules::before_d_or_j(listed)};
+        for (const int syllable : made)
+            if (d.slot_of_syllable[syllable] == 0)
+                fault("readings.txt", d.runs[i].line, "%s: the rules make it %s, which KS X 1001 lacks",
+                      name_of_run(d.runs[i]).text,
+                      text_of(unicode::first_syllable + static_cast<char32_t>(syllable)).bytes);
+    }
 }
 
 // Writing the tables.
@@ -668,21 +732,30 @@ void write_bytes(output &out, const char *type, const char *table, const unsigne
                        size > 0 ? "\"" : " \"\"", table, size + 1);
 }
 
-void write_entries(output &out, const char *table, const std::uint16_t *entries, int count)
+// A table of 16-bit numbers, in a byte string.
+struct entries {
+    unsigned char bytes[2 * 0x8000];
+    int count = 0;
+};
+
+void set_entry(entries &table, int i, std::uint16_t value)
 {
-    static unsigned char bytes[2 * 0x8000];
-    for (std::size_t i = 0; i < static_cast<std::size_t>(count); ++i) {
-        bytes[2 * i] = static_cast<unsigned char>(entries[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<unsigned char>(entries[i] >> 8);
-    }
-    write_bytes(out, "unsigned char", table, bytes, 2 * count);
+    table.bytes[2 * i] = static_cast<unsigned char>(value & 0xFF);
+    table.bytes[2 * i + 1] = static_cast<unsigned char>(value >> 8);
+    if (i >= table.count)
+        table.count = i + 1;
 }
 
-// Strings back to back, the empty one first, each after a byte of its length; the same string is
-// stored once.
+void write_entries(output &out, const char *name, const entries &table)
+{
+    write_bytes(out, "unsigned char", name, table.bytes, 2 * table.count);
+}
+
+// Strings back to back, the empty one first, each ended by a zero byte; the same string is
+// stored once. The strings written fit by far: a Hanja list holds at most 64 Hanja.
 struct string_pool {
-    unsigned char bytes[0x10000] = {0, 0}; // the empty string, at tables::empty_string
-    int size = 2;
+    unsigned char bytes[0x10000] = {0}; // the empty string, at tables::empty_string
+    int size = 1;
     int starts[0x1000] = {tables::empty_string};
     int count = 1;
 };
@@ -692,23 +765,16 @@ std::uint16_t add_string(string_pool &pool, const char *string, std::size_t leng
     for (int i = 0; i < pool.count; ++i)
         if (std::memcmp(pool.bytes + pool.starts[i], string, length + 1) == 0)
             return static_cast<std::uint16_t>(pool.starts[i]);
-    if (length > tables::longest_string ||
-        pool.size + static_cast<int>(length) + 2 > static_cast<int>(sizeof pool.bytes) ||
-        pool.count == static_cast<int>(sizeof pool.starts / sizeof pool.starts[0])) {
-        (void)std::fprintf(stderr, "make_tables: a string or all of them are too long\n");
-        std::exit(EXIT_FAILURE);
-    }
-    pool.bytes[pool.size] = static_cast<unsigned char>(length);
-    const int at = pool.size + 1;
+    const int at = pool.size;
     std::memcpy(pool.bytes + at, string, length + 1);
-    pool.size += static_cast<int>(length) + 2;
+    pool.size += static_cast<int>(length) + 1;
     pool.starts[pool.count++] = at;
     return static_cast<std::uint16_t>(at);
 }
 
-void write_pool(output &out, const char *table, const string_pool &pool)
+void write_pool(output &out, const char *name, const string_pool &pool)
 {
-    write_bytes(out, "char", table, pool.bytes, pool.size);
+    write_bytes(out, "char", name, pool.bytes, pool.size);
 }
 
 // A string of syllables, in EUC-KR or in UTF-8.
@@ -717,38 +783,42 @@ struct syllables_text {
     std::size_t length = 0;
 };
 
-syllables_text euc_kr_text(const readings &r)
+syllables_text euc_kr_text(const data &d, const readings &r)
 {
     syllables_text text;
     for (int i = 0; i < r.count; ++i) {
-        text.bytes[text.length++] = static_cast<char>(runs[r.run[i]].code >> 8);
-        text.bytes[text.length++] = static_cast<char>(runs[r.run[i]].code & 0xFF);
+        text.bytes[text.length++] = static_cast<char>(d.runs[r.run[i]].code >> 8);
+        text.bytes[text.length++] = static_cast<char>(d.runs[r.run[i]].code & 0xFF);
     }
     text.bytes[text.length] = '\0';
     return text;
 }
 
-syllables_text utf8_text(const readings &r)
+syllables_text utf8_text(const data &d, const readings &r)
 {
     syllables_text text;
     for (int i = 0; i < r.count; ++i)
         text.length += static_cast<std::size_t>(
-            unicode::encode_utf8(runs[r.run[i]].syllable, text.bytes + text.length));
+            unicode::encode_utf8(d.runs[r.run[i]].syllable, text.bytes + text.length));
     text.bytes[text.length] = '\0';
     return text;
 }
 
-void write_lists(output &out)
+// The Hanja of each syllable, for lookup_hanja and lookup_hanja_utf8.
+void write_lists(output &out, const data &d)
 {
-    static std::uint16_t euc_kr_at[syllable_codes];
-    static std::uint16_t utf8_at[syllable_codes];
-    static string_pool euc_kr;
-    static string_pool utf8;
-    for (int slot = 0; slot < syllable_codes; ++slot)
-        euc_kr_at[slot] = utf8_at[slot] = tables::empty_string;
-    for (int i = 0; i < run_count; ++i) {
-        const run &r = runs[i];
-        static char list[4 * 64 + 1];
+    entries euc_kr_at;
+    entries utf8_at;
+    entries slot_of_syllable;
+    string_pool euc_kr;
+    string_pool utf8;
+    for (int slot = 0; slot < syllable_codes; ++slot) {
+        set_entry(euc_kr_at, slot, tables::empty_string);
+        set_entry(utf8_at, slot, tables::empty_string);
+    }
+    for (int i = 0; i < d.run_count; ++i) {
+        const run &r = d.runs[i];
+        char list[4 * 64 + 1];
         std::size_t length = 0;
         for (int p = r.first; p < r.first + r.length; ++p) {
             list[length++] = static_cast<char>(code_of_position(p) >> 8);
@@ -756,160 +826,162 @@ void write_lists(output &out)
         }
         list[length] = '\0';
         const int slot = tables::syllable_slot(r.code >> 8, r.code & 0xFF);
-        euc_kr_at[slot] = add_string(euc_kr, list, length);
+        set_entry(euc_kr_at, slot, add_string(euc_kr, list, length));
         length = 0;
         for (int p = r.first; p < r.first + r.length; ++p)
-            length += static_cast<std::size_t>(unicode::encode_utf8(converted[p], list + length));
+            length += static_cast<std::size_t>(unicode::encode_utf8(d.converted[p], list + length));
         list[length] = '\0';
-        utf8_at[slot] = add_string(utf8, list, length);
+        set_entry(utf8_at, slot, add_string(utf8, list, length));
     }
+    for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
+        set_entry(slot_of_syllable, syllable, d.slot_of_syllable[syllable]);
     write_pool(out, "euc_kr_lists", euc_kr);
-    write_entries(out, "euc_kr_list_at", euc_kr_at, syllable_codes);
+    write_entries(out, "euc_kr_list_at", euc_kr_at);
     write_pool(out, "utf8_lists", utf8);
-    write_entries(out, "utf8_list_at", utf8_at, syllable_codes);
-    write_entries(out, "slot_of_syllable", slot_of_syllable, unicode::syllable_count);
+    write_entries(out, "utf8_list_at", utf8_at);
+    write_entries(out, "slot_of_syllable", slot_of_syllable);
 }
 
-void write_readings(output &out)
+// The readings of each Hanja, for lookup_reading, lookup_readings and lookup_readings_utf8.
+void write_readings(output &out, const data &d)
 {
-    static std::uint16_t reading_at[hanja_codes];
-    static std::uint16_t readings_at[hanja_codes];
-    static std::uint16_t utf8_at[unicode::hanja_block_size];
-    static string_pool euc_kr;
-    static string_pool utf8;
+    entries reading_at;
+    entries readings_at;
+    entries utf8_at;
+    string_pool euc_kr;
+    string_pool utf8;
     for (int p = 0; p < hanja_codes; ++p) {
         readings own;
-        add_reading(own, run_of[p]);
-        syllables_text text = euc_kr_text(own);
-        reading_at[p] = add_string(euc_kr, text.bytes, text.length);
-        text = euc_kr_text(readings_of_hanja[form_index(source[p])]);
-        readings_at[p] = add_string(euc_kr, text.bytes, text.length);
+        add_reading(own, d.run_of[p]);
+        syllables_text text = euc_kr_text(d, own);
+        set_entry(reading_at, p, add_string(euc_kr, text.bytes, text.length));
+        text = euc_kr_text(d, d.readings_of_hanja[form_index(d, d.source[p])]);
+        set_entry(readings_at, p, add_string(euc_kr, text.bytes, text.length));
     }
-    for (int i = 0; i < unicode::hanja_block_size; ++i) {
+    for (int i = 0; i < hanja_block_size; ++i) {
         const char32_t c = unicode::hanja_block_character(i);
-        utf8_at[i] = unicode::is_ideograph(c) ? tables::empty_string : tables::not_an_ideograph;
+        std::uint16_t at = unicode::is_ideograph(c) ? tables::empty_string
+                                                    : tables::not_an_ideograph;
         // Most characters of the blocks are no Hanja of KS X 1001, and read as the empty string.
-        const int form = form_index(c);
-        if (unicode::is_ideograph(c) && form >= 0 && readings_of_character[form].count > 0) {
-            const syllables_text text = utf8_text(readings_of_character[form]);
-            utf8_at[i] = add_string(utf8, text.bytes, text.length);
+        const int form = form_index(d, c);
+        if (unicode::is_ideograph(c) && form >= 0 && d.readings_of_character[form].count > 0) {
+            const syllables_text text = utf8_text(d, d.readings_of_character[form]);
+            at = add_string(utf8, text.bytes, text.length);
         }
+        set_entry(utf8_at, i, at);
     }
     write_pool(out, "euc_kr_readings", euc_kr);
-    write_entries(out, "euc_kr_reading_at", reading_at, hanja_codes);
-    write_entries(out, "euc_kr_readings_at", readings_at, hanja_codes);
+    write_entries(out, "euc_kr_reading_at", reading_at);
+    write_entries(out, "euc_kr_readings_at", readings_at);
     write_pool(out, "utf8_readings", utf8);
-    write_entries(out, "utf8_readings_at", utf8_at, unicode::hanja_block_size);
+    write_entries(out, "utf8_readings_at", utf8_at);
 }
 
-// The readings of Hanja in running text. Each Hanja of a text reads as one syllable: a code of
-// KS X 1001, and a compatibility ideograph that stands for one, as the syllable it is listed
-// under; a unified ideograph as the main reading of the Hanja it is, or stands for. The tables
-// give the run of that syllable, and 不, whose reading 불 becomes 부 before ㄷ and ㅈ, is marked.
+// Hanja in running text. Each Hanja of a text reads as one syllable: a code of KS X 1001, and a
+// compatibility ideograph that stands for one, as the syllable it is listed under; a unified
+// ideograph as the main reading of the Hanja it is, or stands for. Each of those syllables has a
+// record of its forms, by the number of its run, and each Hanja an entry that gives the record
+// with what the rules ask of it.
 
 constexpr char32_t bu_hanja = 0x4E0D; // 不
 
-int code_of_compatibility_ideograph[unicode::hanja_block_size]; // position + 1
-int first_code_of_character[unicode::hanja_block_size];         // position + 1, by unified form
-
-void gather_characters()
+// The entry of the Hanja at a position, read as the syllable of a run.
+std::uint16_t text_entry(const data &d, int position, int run)
 {
-    for (int p = 0; p < hanja_codes; ++p)
-        for (int mapping = 0; mapping < 2; ++mapping) {
-            const char32_t c = mapping == 0 ? converted[p] : source[p];
-            const int index = unicode::hanja_block_index(c);
-            if (unified_form(c) != c) {
-                if (code_of_compatibility_ideograph[index] != 0 &&
-                    code_of_compatibility_ideograph[index] != p + 1)
-                    fault("readings.txt", 0, "U+%04X stands for %04X and %04X",
-                          static_cast<unsigned>(c), code_of_position(p),
-                          code_of_position(code_of_compatibility_ideograph[index] - 1));
-                code_of_compatibility_ideograph[index] = p + 1;
-            }
-            const int form = form_index(c);
-            if (first_code_of_character[form] == 0)
-                first_code_of_character[form] = p + 1;
-            else if (form_index(source[first_code_of_character[form] - 1]) != form_index(source[p]))
-                fault("readings.txt", 0, "U+%04X stands for two Hanja, at %04X and %04X",
-                      static_cast<unsigned>(unified_form(c)),
-                      code_of_position(first_code_of_character[form] - 1), code_of_position(p));
-        }
+    const int listed = number_of(d.runs[run].syllable);
+    const bool bu = form_index(d, d.source[position]) == unicode::hanja_block_index(bu_hanja);
+    return static_cast<std::uint16_t>(
+        (run + 1) | (bu ? tables::is_bu : 0) |
+        (rules::is_ryeol_or_ryul(listed) ? tables::is_ryeol : 0) |
+        (rules::opens_ryeol(listed) ? tables::opens_ryeol : 0) |
+        (rules::shortens_bul(listed) ? tables::shortens_bul : 0));
 }
 
-int number_of(char32_t syllable)
-{
-    return static_cast<int>(syllable - unicode::first_syllable);
-}
-
-// The entry of the Hanja at a position: its reading, one more, and whether it is 不.
-std::uint16_t text_entry(int position, int run)
-{
-    const bool bu_itself = form_index(source[position]) == unicode::hanja_block_index(bu_hanja);
-    return static_cast<std::uint16_t>((number_of(runs[run].syllable) + 1) |
-                                      (bu_itself ? tables::is_bu : 0));
-}
-
-std::uint16_t text_entry_of_character(char32_t c)
+std::uint16_t text_entry_of_character(const data &d, char32_t c)
 {
     const int index = unicode::hanja_block_index(c);
     if (!unicode::is_ideograph(c))
         return 0;
-    if (const int code = code_of_compatibility_ideograph[index]; code != 0)
-        return text_entry(code - 1, run_of[code - 1]);
-    const int form = form_index(c);
-    if (form < 0 || first_code_of_character[form] == 0)
+    if (const int code = d.code_of_compatibility_ideograph[index]; code != 0)
+        return text_entry(d, code - 1, d.run_of[code - 1]);
+    const int form = form_index(d, c);
+    if (form < 0 || d.first_code_of_character[form] == 0)
         return 0; // an ideograph that KS X 1001 lacks
-    const int position = first_code_of_character[form] - 1;
-    const int hanja = form_index(source[position]);
-    const readings &r = readings_of_hanja[hanja];
-    return text_entry(position, r.count == 1 ? r.run[0] : main_reading_of[hanja] - 1);
+    const int position = d.first_code_of_character[form] - 1;
+    const int hanja = form_index(d, d.source[position]);
+    const readings &r = d.readings_of_hanja[hanja];
+    return text_entry(d, position, r.count == 1 ? r.run[0] : d.main_reading_of[hanja] - 1);
 }
 
-// Every syllable the rules can write must be one of KS X 1001, to be written in EUC-KR too.
-void check_rule_syllables()
+// A syllable's forms, as the rules make them of its reading.
+void write_reading(const data &d, unsigned char *record, int listed)
 {
-    const int made[] = {rules::after_open_syllable(rules::ryeol),
-                        rules::after_open_syllable(rules::ryul), rules::bu};
-    for (const int syllable : made)
-        if (slot_of_syllable[syllable] == 0)
-            fault("syllables.txt", 0, "%s is not a syllable of KS X 1001",
-                  text_of(unicode::first_syllable + static_cast<char32_t>(syllable)).bytes);
-    for (int i = 0; i < run_count; ++i)
-        if (slot_of_syllable[rules::at_word_start(number_of(runs[i].syllable))] == 0)
-            fault("readings.txt", runs[i].line,
-                  "%s: at the start of a word it reads %s, which "
-                  "KS X 1001 lacks",
-                  name_of_run(runs[i]).text,
-                  text_of(unicode::first_syllable +
-                          static_cast<char32_t>(rules::at_word_start(number_of(runs[i].syllable))))
-                      .bytes);
+    const int forms[] = {listed, rules::at_word_start(listed), rules::after_open_syllable(listed),
+                         rules::before_d_or_j(listed)};
+    for (int f = 0; f < 4; ++f) {
+        const char32_t c = unicode::first_syllable + static_cast<char32_t>(forms[f]);
+        unicode::encode_utf8(c, reinterpret_cast<char *>(record + 3 * f));
+        const unsigned code = code_of_slot(d.slot_of_syllable[forms[f]] - 1);
+        record[tables::euc_kr_forms + 2 * f] = static_cast<unsigned char>(code >> 8);
+        record[tables::euc_kr_forms + 2 * f + 1] = static_cast<unsigned char>(code & 0xFF);
+    }
 }
 
 // The syllables of Hangul in EUC-KR text: those of KS X 1001, by slot, and those that CP949 adds,
 // all the others, in the order of their numbers, at its further codes in their order.
-constexpr int extension_syllables = unicode::syllable_count - syllable_codes;
-
-void write_text_tables(output &out)
+void write_text_tables(output &out, const data &d)
 {
-    static std::uint16_t euc_kr_reading[hanja_codes];
-    static std::uint16_t utf8_reading[unicode::hanja_block_size];
-    static std::uint16_t syllable_of_slot_numbers[syllable_codes];
-    static std::uint16_t syllable_of_extension[extension_syllables];
+    unsigned char readings_in_text[tables::reading_size * syllable_codes];
+    entries euc_kr_reading;
+    entries utf8_reading;
+    entries syllable_of_slot;
+    entries syllable_of_extension;
+    for (int i = 0; i < d.run_count; ++i)
+        write_reading(d, readings_in_text + tables::reading_size * static_cast<std::size_t>(i),
+                      number_of(d.runs[i].syllable));
     for (int p = 0; p < hanja_codes; ++p)
-        euc_kr_reading[p] = text_entry(p, run_of[p]);
-    for (int i = 0; i < unicode::hanja_block_size; ++i)
-        utf8_reading[i] = text_entry_of_character(unicode::hanja_block_character(i));
+        set_entry(euc_kr_reading, p, text_entry(d, p, d.run_of[p]));
+    for (int i = 0; i < hanja_block_size; ++i)
+        set_entry(utf8_reading, i, text_entry_of_character(d, unicode::hanja_block_character(i)));
     for (int slot = 0; slot < syllable_codes; ++slot)
-        syllable_of_slot_numbers[slot] =
-            static_cast<std::uint16_t>(number_of(syllable_of_slot[slot]));
+        set_entry(syllable_of_slot, slot,
+                  static_cast<std::uint16_t>(number_of(d.syllable_of_slot[slot])));
     int extension = 0;
     for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
-        if (slot_of_syllable[syllable] == 0)
-            syllable_of_extension[extension++] = static_cast<std::uint16_t>(syllable);
-    write_entries(out, "euc_kr_reading", euc_kr_reading, hanja_codes);
-    write_entries(out, "utf8_reading", utf8_reading, unicode::hanja_block_size);
-    write_entries(out, "syllable_of_slot", syllable_of_slot_numbers, syllable_codes);
-    write_entries(out, "syllable_of_extension", syllable_of_extension, extension_syllables);
+        if (d.slot_of_syllable[syllable] == 0)
+            set_entry(syllable_of_extension, extension++, static_cast<std::uint16_t>(syllable));
+    write_bytes(out, "char", "readings_in_text", readings_in_text,
+                static_cast<int>(tables::reading_size) * d.run_count);
+    write_entries(out, "euc_kr_reading", euc_kr_reading);
+    write_entries(out, "utf8_reading", utf8_reading);
+    write_entries(out, "syllable_of_slot", syllable_of_slot);
+    write_entries(out, "syllable_of_extension", syllable_of_extension);
+}
+
+void write_tables(const data &d, const char *path)
+{
+    output out{path, std::fopen(path, "w")};
+    if (out.file == nullptr)
+        fail("cannot write", out.path);
+    (void)std::fputs("// Written by make_tables from the data files: change those, not this.\n\n"
+                     "#include \"tables.h\"\n\nnamespace hanja::tables\n{\n\n",
+                     out.file);
+    write_lists(out, d);
+    write_readings(out, d);
+    write_text_tables(out, d);
+    (void)std::fputs("} // namespace hanja::tables\n", out.file);
+    if (std::ferror(out.file) != 0 || std::fclose(out.file) != 0)
+        fail("cannot write", out.path);
+}
+
+// Each phase goes on only from data that the phase before it found sound.
+bool sound()
+{
+    if (faults == 0)
+        return true;
+    if (faults > most_faults_told)
+        (void)std::fprintf(stderr, "make_tables: %d faults in all\n", faults);
+    return false;
 }
 
 } // namespace
@@ -920,34 +992,20 @@ int main(int argc, char *argv[])
         (void)std::fputs("usage: make_tables DATA_DIRECTORY OUTPUT_FILE\n", stderr);
         return EXIT_FAILURE;
     }
-    const char *directory = argv[1];
-    read_syllables(directory);
-    read_compatibility(directory);
-    read_readings(directory);
-    if (faults == 0) {
-        gather_readings();
-        check_totals();
-        read_main_readings(directory);
-        gather_characters();
-        check_rule_syllables();
-    }
-    if (faults > 0) {
-        if (faults > most_faults_told)
-            (void)std::fprintf(stderr, "make_tables: %d faults in all\n", faults);
+    auto *const d = new data{};
+    d->directory = argv[1];
+    read_syllables(*d);
+    read_compatibility(*d);
+    read_readings(*d);
+    if (!sound())
         return EXIT_FAILURE;
-    }
-
-    output out{argv[2], std::fopen(argv[2], "w")};
-    if (out.file == nullptr)
-        fail("cannot write", out.path);
-    (void)std::fputs("// Written by make_tables from the data files: change those, not this.\n\n"
-                     "#include \"tables.h\"\n\nnamespace hanja::tables\n{\n\n",
-                     out.file);
-    write_lists(out);
-    write_readings(out);
-    write_text_tables(out);
-    (void)std::fputs("} // namespace hanja::tables\n", out.file);
-    if (std::ferror(out.file) != 0 || std::fclose(out.file) != 0)
-        fail("cannot write", out.path);
+    index_hanja(*d);
+    check_repeats(*d);
+    check_characters(*d);
+    read_main_readings(*d);
+    check_rule_syllables(*d);
+    if (!sound())
+        return EXIT_FAILURE;
+    write_tables(*d, argv[2]);
     return EXIT_SUCCESS;
 }

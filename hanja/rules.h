@@ -2,8 +2,9 @@
 #define HANJA_RULES_H
 
 // The rules of Korean spelling by which a Hanja of running text reads, on syllables by their
-// numbers in Unicode (unicode.h): for the text conversion, and for the table generator, which
-// checks that every syllable they make is one of KS X 1001.
+// numbers in Unicode (unicode.h). The table generator makes each reading's forms with them and
+// checks that every syllable they make is one of KS X 1001; the text conversion asks which of
+// those forms a Hanja takes.
 
 #include "unicode.h"
 
@@ -45,7 +46,9 @@ constexpr bool opens_ryeol(int previous)
 
 constexpr int after_open_syllable(int syllable)
 {
-    return unicode::syllable_of(initial_none, unicode::vowel_of(syllable), final_l);
+    return is_ryeol_or_ryul(syllable)
+               ? unicode::syllable_of(initial_none, unicode::vowel_of(syllable), final_l)
+               : syllable;
 }
 
 // 不 read 불 becomes 부 before a syllable whose initial is ㄷ or ㅈ (不動産 부동산, 不正 부정).
@@ -55,6 +58,11 @@ inline constexpr int bu = unicode::syllable_of(initial_b, vowel_u, final_none); 
 constexpr bool shortens_bul(int next)
 {
     return unicode::initial_of(next) == initial_d || unicode::initial_of(next) == initial_j;
+}
+
+constexpr int before_d_or_j(int syllable)
+{
+    return syllable == bul ? bu : syllable;
 }
 
 } // namespace hanja::rules

@@ -5,11 +5,10 @@
 // checks the data as it does, and writes them as the source file tables.cpp, which is compiled
 // with the library and never committed.
 //
-// Strings are stored back to back in byte arrays, each ended by a zero byte and preceded by a
-// byte of its length, the empty string first, and found by 16-bit offsets rather than by
-// pointers: the loader then has nothing to patch at start-up. Every table of numbers holds 16-bit
-// entries, low byte first, in a byte string, which compiles many times faster than an array of
-// numbers.
+// Strings are stored back to back in byte arrays, each ended by a zero byte, the empty string
+// first, and found by 16-bit offsets rather than by pointers: the loader then has nothing to patch
+// at start-up. Every table of numbers holds 16-bit entries, low byte first, in a byte string,
+// which compiles many times faster than an array of numbers.
 
 #include <cstddef>
 #include <cstdint>
@@ -62,17 +61,8 @@ inline std::uint16_t entry(const unsigned char *table, std::size_t i)
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
-// No string of the tables is longer than this, in bytes, for those who copy one.
-inline constexpr std::size_t longest_string = 255;
-
 // The offset of the empty string, in every array of strings.
-inline constexpr std::uint16_t empty_string = 1;
-
-// The length of a string of the tables, which every lookup gives out, without counting it.
-inline std::size_t length_of(const char *string)
-{
-    return static_cast<unsigned char>(string[-1]);
-}
+inline constexpr std::uint16_t empty_string = 0;
 
 // The entry of a character that is no ideograph, in a table by code point.
 inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
@@ -102,13 +92,28 @@ inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
 [[gnu::visibility("hidden")]] extern const char utf8_readings[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_readings_at[];
 
-// The readings of Hanja in running text. A Hanja of the text reads as a syllable of the reading
-// lines: its entry gives the syllable's number, one more, 0 for none, with is_bu where the Hanja
-// is 不. A code of KS X 1001 reads as the syllable it is listed under, by position; a character, by
-// its place in the blocks that hold the Hanja (unicode::hanja_block_index), as the code it stands
-// for, or, a unified ideograph, as the main reading of its Hanja.
-inline constexpr std::uint16_t syllable_bits = 0x3FFF;
-inline constexpr std::uint16_t is_bu = 0x4000;
+// Hanja in running text.
+//
+// A Hanja of a text reads as one syllable, and Korean spelling writes that syllable in one of
+// four forms (rules.h): as listed; at the start of a word; inside a word after a syllable with no
+// final or with ㄴ, where 렬 and 률 become 열 and 율; and, for 不, before ㄷ or ㅈ, where 불 becomes
+// 부. A reading is a record of those four forms, made ready in both encodings, so that writing one
+// is a copy: form f in UTF-8 at 3 * f, in EUC-KR at 12 + 2 * f.
+enum form : unsigned char { as_listed, at_word_start, after_open_syllable, before_d_or_j };
+inline constexpr std::size_t reading_size = 20;
+inline constexpr std::size_t euc_kr_forms = 12;
+[[gnu::visibility("hidden")]] extern const char readings_in_text[];
+
+// A Hanja in a text, by its entry: its reading, one more, 0 for an ideograph with none; and what
+// the rules ask of it and of its neighbours. A code of KS X 1001 reads as the syllable it is
+// listed under, by position; a character, by its place in the blocks that hold the Hanja
+// (unicode::hanja_block_index), as the code it stands for, or, a unified ideograph, as the main
+// reading of its Hanja.
+inline constexpr std::uint16_t reading_bits = 0x03FF;
+inline constexpr std::uint16_t is_bu = 0x0400;        // 不, which is 부 before ㄷ and ㅈ
+inline constexpr std::uint16_t is_ryeol = 0x0800;     // reads 렬 or 률
+inline constexpr std::uint16_t opens_ryeol = 0x1000;  // 렬 or 률 after its reading is 열 or 율
+inline constexpr std::uint16_t shortens_bul = 0x2000; // its reading's initial is ㄷ or ㅈ
 [[gnu::visibility("hidden")]] extern const unsigned char euc_kr_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_reading[];
 

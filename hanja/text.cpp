@@ -1,8 +1,11 @@
-// Text with each Hanja written as its reading (hanja.h). The text is taken a character at a time,
-// and a run of ideographs is held until what follows decides its readings: whether the run is
-// exactly four long, and what syllable comes after it. Between runs, the bytes that cannot start
-// an ideograph are skipped many at a time and copied as they are; and a run that ends within the
-// piece it starts in, as nearly all do, is read there at once.
+// Text with each Hanja written as its reading (hanja.h).
+//
+// The text is a sequence of characters, each decoded in one place for its encoding. Between runs
+// of ideographs the bytes are copied as they come, many at a time; a run of ideographs is held
+// until the character after it ends it, and then read in one place, decide_run, from what stands
+// around it: which of its Hanja start a word, which follow an open syllable, and which 不 comes
+// before ㄷ or ㅈ. A run longer than the hold is read a hold at a time. What a piece leaves open, a
+// run or a character cut short, is held in the caller's hanja_text for the next piece.
 
 #include <hanja/hanja.h>
 
@@ -14,89 +17,194 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#elif defined(__ARM_NEON)
-#include <arm_neon.h>
-#endif
-
 using namespace hanja;
 
 namespace
 {
 
-// What a character of the text is, as the rules see it.
+// The characters of a text, as the rules see them.
+
 enum class kind : unsigned char {
     no_letter, // a space, a mark, another script, a byte that is not well-formed
     letter,    // an ASCII letter or digit
     syllable,  // a Hangul syllable
-    ideograph, // a CJK ideograph that KS X 1001 lacks
-    hanja,     // a Hanja of KS X 1001
+    ideograph, // a CJK ideograph, with a reading in text or without one
 };
 
-// A Hanja after these continues the word they are in.
-constexpr bool continues_a_word(kind k)
-{
-    return k != kind::no_letter;
-}
-
-constexpr bool is_ideograph(kind k)
-{
-    return k == kind::ideograph || k == kind::hanja;
-}
-
-// A syllable by its number in Unicode, or none: no syllable, or one whose letters are not known.
 constexpr int no_syllable = -1;
 
-// One character of the text, as the conversion holds it.
-struct unit {
-    char bytes[4];
-    unsigned char size;
+struct character {
+    unsigned char size; // in bytes; 0 when the bytes end before the character does
     kind what;
-    short syllable;      // of a syllable, or the reading of a Hanja as listed; or no_syllable
-    std::uint16_t entry; // of a Hanja, in a table of readings in text
+    std::uint16_t entry; // of an ideograph, in a table of readings in text; 0 for one without
+    int syllable;        // of a Hangul syllable, its number; else no_syllable
 };
 
-// The reading of a Hanja as listed, by its entry in a table of readings in text.
-int listed_syllable(std::uint16_t entry)
+constexpr character lone_byte{1, kind::no_letter, 0, no_syllable};
+constexpr character cut_short{0, kind::no_letter, 0, no_syllable};
+
+constexpr character ascii(unsigned char byte)
 {
-    return (entry & tables::syllable_bits) - 1;
+    const bool letter = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
+                        (byte >= 'a' && byte <= 'z');
+    return {1, letter ? kind::letter : kind::no_letter, 0, no_syllable};
 }
 
-// A Hanja by its entry.
-void set_hanja(unit &u, std::uint16_t entry)
+constexpr unsigned char byte_at(const char *at, std::ptrdiff_t i)
 {
-    u.what = kind::hanja;
-    u.entry = entry;
-    u.syllable = static_cast<short>(listed_syllable(entry));
+    return static_cast<unsigned char>(at[i]);
 }
 
-// The rules: the syllable written for a Hanja, given whether it starts a word, the syllable
-// written before it, and the syllable after it, no_syllable for none. The Hanja is given by its
-// entry in a table of readings in text.
-[[gnu::always_inline]] inline int reading(unsigned options, std::uint16_t entry, bool starts_a_word,
-                                          int previous, int next)
+// UTF-8, decoded strictly: a lead byte that no whole character follows is a character of its own,
+// which is no letter, and what follows it is taken on its own.
+
+// A character by its code point, of size bytes.
+character classify(char32_t c, unsigned char size)
 {
-    int syllable = listed_syllable(entry);
-    if ((options & HANJA_TEXT_AS_LISTED) == 0) {
-        if (starts_a_word)
-            syllable = rules::at_word_start(syllable);
-        else if (rules::is_ryeol_or_ryul(syllable) && previous != no_syllable &&
-                 rules::opens_ryeol(previous))
-            syllable = rules::after_open_syllable(syllable);
+    if (unicode::is_hangul_syllable(c))
+        return {size, kind::syllable, 0, static_cast<int>(c - unicode::first_syllable)};
+    if (const int index = unicode::hanja_block_index(c); index >= 0) {
+        if (const std::uint16_t entry = tables::entry(tables::utf8_reading, index); entry != 0)
+            return {size, kind::ideograph, entry, no_syllable};
     }
-    if ((entry & tables::is_bu) != 0 && syllable == rules::bul && next != no_syllable &&
-        rules::shortens_bul(next))
-        syllable = rules::bu;
-    return syllable;
+    return {size, unicode::is_ideograph(c) ? kind::ideograph : kind::no_letter, 0, no_syllable};
 }
 
-// Rule 1 inside a run of ideographs, for the one at a place counted from 1: the first starts a
-// word unless the character before the run continues one; in a run of exactly four, the third
-// starts one too.
-constexpr bool starts_a_word(int place, bool continues, int run_length)
+// Anything but ASCII and a whole character of three bytes: two and four bytes, bytes cut short by
+// the end, bytes that are not well-formed.
+[[gnu::noinline]] character other_utf8(const char *at, std::size_t available)
 {
-    return place == 1 ? !continues : place == 3 && run_length == 4;
+    const auto length = static_cast<std::size_t>(unicode::sequence_length(byte_at(at, 0)));
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i == available)
+            return cut_short;
+        if (!unicode::is_continuation(static_cast<unsigned char>(at[i])))
+            return lone_byte;
+    }
+    const char32_t c = unicode::decode_utf8(at, length);
+    return c == unicode::no_character ? lone_byte
+                                      : classify(c, static_cast<unsigned char>(length));
+}
+
+[[gnu::always_inline]] inline character utf8_character(const char *at, std::size_t available)
+{
+    const unsigned char lead = byte_at(at, 0);
+    if (lead < 0x80)
+        return ascii(lead);
+    // Three bytes, as every Hanja of the basic plane and every Hangul syllable.
+    if ((lead & 0xF0) == 0xE0 && available >= 3 && unicode::is_continuation(byte_at(at, 1)) &&
+        unicode::is_continuation(byte_at(at, 2))) {
+        const char32_t c = (lead & 0x0FU) << 12 | (byte_at(at, 1) & 0x3FU) << 6 |
+                           (byte_at(at, 2) & 0x3FU);
+        const unicode::range &unified = unicode::hanja_blocks[0];
+        if (c >= unified.first && c <= unified.last) // every one of them an ideograph
+            return {3, kind::ideograph, tables::entry(tables::utf8_reading, c - unified.first),
+                    no_syllable};
+        if (unicode::is_hangul_syllable(c))
+            return {3, kind::syllable, 0, static_cast<int>(c - unicode::first_syllable)};
+        if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
+            return lone_byte;
+        return classify(c, 3);
+    }
+    return other_utf8(at, available);
+}
+
+// EUC-KR, with the further codes that CP949 gives the other 8822 Hangul syllables: lead 81 to A0
+// with trail 41 to 5A, 61 to 7A or 81 to FE, then lead A1 to C6 with trail 41 to 5A, 61 to 7A or
+// 81 to A0, in that order, the last of them C652. A pair of KS X 1001 that is neither a syllable
+// nor a Hanja is no letter. A lead byte before a byte that is no trail of it is a byte of its own,
+// and so is it before an ASCII letter past C652; the pairs past C652 whose trail is no ASCII byte
+// are taken whole, and are no letter.
+
+int extension_place(unsigned lead, unsigned trail)
+{
+    const int of_trail = trail <= 0x5A   ? static_cast<int>(trail - 0x41)
+                         : trail <= 0x7A ? static_cast<int>(trail - 0x61) + 26
+                                         : static_cast<int>(trail - 0x81) + 52;
+    if (lead <= 0xA0)
+        return static_cast<int>(lead - 0x81) * 178 + of_trail;
+    return 32 * 178 + static_cast<int>(lead - 0xA1) * 84 + of_trail;
+}
+
+constexpr int extension_codes = unicode::syllable_count - tables::syllable_codes;
+
+[[gnu::always_inline]] inline character euc_kr_character(const char *at, std::size_t available)
+{
+    const unsigned char lead = byte_at(at, 0);
+    if (lead < 0x80)
+        return ascii(lead);
+    if (lead == 0x80 || lead == 0xFF)
+        return lone_byte;
+    if (available < 2)
+        return cut_short;
+    const unsigned char trail = byte_at(at, 1);
+    if (lead >= tables::first_trail && trail >= tables::first_trail &&
+        trail <= tables::last_trail) {
+        if (tables::is_hanja_code(lead, trail))
+            return {2, kind::ideograph,
+                    tables::entry(tables::euc_kr_reading, tables::hanja_position(lead, trail)),
+                    no_syllable};
+        if (tables::is_syllable_code(lead, trail))
+            return {2, kind::syllable, 0,
+                    tables::entry(tables::syllable_of_slot, tables::syllable_slot(lead, trail))};
+        return {2, kind::no_letter, 0, no_syllable};
+    }
+    const bool extension_trail = (trail >= 0x41 && trail <= 0x5A) ||
+                                 (trail >= 0x61 && trail <= 0x7A) ||
+                                 (trail >= 0x81 && trail <= 0xFE);
+    if (lead > 0xC6 || !extension_trail)
+        return lone_byte;
+    const int place = extension_place(lead, trail);
+    if (place < extension_codes)
+        return {2, kind::syllable, 0, tables::entry(tables::syllable_of_extension, place)};
+    return trail < 0x80 ? lone_byte : character{2, kind::no_letter, 0, no_syllable};
+}
+
+// The run of ideographs, and how it reads.
+
+// Rule 1 of the rules in hanja.h: in a run of exactly this many ideographs the third starts a
+// word too. The hold keeps more than this, so that a run is known to be of this length only once
+// it has ended.
+constexpr int words_of_two_in = 4;
+constexpr int longest_held = 32;
+static_assert(longest_held > words_of_two_in);
+
+struct held_ideograph {
+    std::uint16_t entry;
+    unsigned char size;
+    char bytes[4];
+};
+
+// What stands around the Hanja of a run, or of the part of a run held.
+struct surroundings {
+    bool starts_word;      // the first starts a word
+    bool opens_ryeol;      // the syllable before the first leaves 렬 and 률 after it as 열 and 율
+    bool four;             // the run is exactly four ideographs, all of them here
+    bool next_shortens;    // the syllable after the last has initial ㄷ or ㅈ
+};
+
+// The one place where the readings of a run are decided: the form of its reading that each Hanja
+// of the run takes, given what stands around it.
+[[gnu::always_inline]] inline void decide_run(unsigned options, const held_ideograph *run,
+                                              int count, const surroundings &around,
+                                              tables::form *forms)
+{
+    const bool spelled = (options & HANJA_TEXT_AS_LISTED) == 0;
+    bool opens = around.opens_ryeol;
+    for (int i = 0; i < count; ++i) {
+        const std::uint16_t entry = run[i].entry;
+        const bool starts = i == 0 ? around.starts_word : i == 2 && around.four;
+        tables::form form = tables::as_listed;
+        if (spelled && starts)
+            form = tables::at_word_start;
+        else if (spelled && opens && (entry & tables::is_ryeol) != 0)
+            form = tables::after_open_syllable;
+        if ((entry & tables::is_bu) != 0 &&
+            (i + 1 < count ? (run[i + 1].entry & tables::shortens_bul) != 0 : around.next_shortens))
+            form = tables::before_d_or_j;
+        forms[i] = form;
+        opens = (entry & tables::opens_ryeol) != 0;
+    }
 }
 
 // The most Hanja that one annotation holds: a longer run of them is annotated in parts.
@@ -105,25 +213,24 @@ constexpr int most_annotated = 256;
 // What a conversion holds between pieces, in the caller's hanja_text.
 struct conversion {
     unsigned options;
+    // The character before the text still to come, when no run is open, or before the run: whether
+    // a Hanja after it continues its word, and its syllable.
+    bool before_continues;
+    short before_syllable;
+    // The run, while one is open: the ideographs held; and, once a part of it has been written,
+    // whether the syllable written last leaves 렬 after it as 열.
+    bool run_part_written;
+    bool written_opens_ryeol;
+    unsigned char held_count;
+    held_ideograph held[longest_held];
     // A character that the last piece cut short: its bytes so far.
     unsigned char partial_size;
     char partial[3];
-    // Of the character before the run of ideographs, or before where the text has got to: whether
-    // a Hanja after it continues its word, and its syllable.
-    bool before_continues = false;
-    short before_syllable = no_syllable;
-    // The run of ideographs, while one is open: its length so far, counted up to five, when it is
-    // no longer four; how many of it are written, counted up to four; and those not written yet.
-    unsigned char run_length;
-    unsigned char written;
-    unsigned char held_count;
-    unit held[5];
-    // The syllable written for the ideograph before the first one held, no_syllable for none.
-    short previous = no_syllable;
-    // With HANJA_TEXT_ANNOTATE, the readings of the Hanja written since the annotation began.
+    // With HANJA_TEXT_ANNOTATE, the readings of the Hanja written since the annotation began, and
+    // room for the byte past the last that a reading's store writes.
     unsigned short annotated;
     unsigned short annotation_size;
-    char annotation[3 * most_annotated];
+    char annotation[3 * most_annotated + 1];
 };
 
 static_assert(sizeof(conversion) <= sizeof(hanja_text{}.state.bytes));
@@ -144,6 +251,17 @@ bool annotating(const conversion &c)
     return (c.options & HANJA_TEXT_ANNOTATE) != 0;
 }
 
+character character_at(const conversion &c, const char *at, std::size_t available)
+{
+    return utf8(c) ? utf8_character(at, available) : euc_kr_character(at, available);
+}
+
+void note_before(conversion &c, const character &ch)
+{
+    c.before_continues = ch.what != kind::no_letter;
+    c.before_syllable = static_cast<short>(ch.syllable);
+}
+
 // Writing.
 
 struct writer {
@@ -156,44 +274,20 @@ void put(writer &w, const char *bytes, std::size_t size)
     w.at += size;
 }
 
-// The bytes of a character: all four go, in one store, and those past its end are written over
-// next. The room that out must have leaves more than enough past the end of what is written.
-void put_character(writer &w, const char (&bytes)[4], std::size_t size)
+// A Hanja's reading in the form it takes. Three bytes in UTF-8, written as four, the last of which
+// is written over next: what is written into has room past its end.
+[[gnu::always_inline]] inline void put_reading(writer &w, bool in_utf8, std::uint16_t entry,
+                                               tables::form form)
 {
-    std::memcpy(w.at, bytes, sizeof bytes);
-    w.at += size;
-}
-
-// Bytes copied as they are, from start to stop; a few, as between the words of a text full of
-// Hanja, in one store, when the piece has sixteen from start.
-void put_span(writer &w, const char *start, const char *stop, const char *end)
-{
-    const auto size = static_cast<std::size_t>(stop - start);
-    if (size <= 16 && end - start >= 16)
-        std::memcpy(w.at, start, 16);
-    else
-        std::memcpy(w.at, start, size);
-    w.at += size;
-}
-
-[[gnu::always_inline]] inline void put_syllable(writer &w, const conversion &c, int syllable)
-{
-    if (utf8(c)) {
-        // Three bytes, as every Hangul syllable takes in UTF-8.
-        const char32_t s = unicode::first_syllable + static_cast<char32_t>(syllable);
-        w.at[0] = static_cast<char>(0xE0 | s >> 12);
-        w.at[1] = static_cast<char>(0x80 | (s >> 6 & 0x3F));
-        w.at[2] = static_cast<char>(0x80 | (s & 0x3F));
+    const char *const reading = tables::readings_in_text +
+                                tables::reading_size * ((entry & tables::reading_bits) - 1U);
+    if (in_utf8) {
+        std::memcpy(w.at, reading + 3 * form, 4);
         w.at += 3;
-        return;
+    } else {
+        std::memcpy(w.at, reading + tables::euc_kr_forms + 2 * form, 2);
+        w.at += 2;
     }
-    // Every syllable that the readings and the rules make is one of KS X 1001: the table
-    // generator checks it.
-    const int slot =
-        tables::entry(tables::slot_of_syllable, static_cast<std::size_t>(syllable)) - 1;
-    w.at[0] = static_cast<char>(tables::first_syllable_lead + slot / tables::row_length);
-    w.at[1] = static_cast<char>(tables::first_trail + slot % tables::row_length);
-    w.at += 2;
 }
 
 void close_annotation(writer &w, conversion &c)
@@ -207,502 +301,242 @@ void close_annotation(writer &w, conversion &c)
     c.annotation_size = 0;
 }
 
-void annotate(conversion &c, int syllable)
+// Writes the Hanja held, the first count of them, in the forms decided: each as its reading, or,
+// annotating, as it is, with its reading in the annotation after it; an ideograph without a
+// reading as it is, which ends an annotation.
+void write_held(writer &w, conversion &c, int count, const tables::form *forms)
 {
-    writer into{c.annotation + c.annotation_size};
-    put_syllable(into, c, syllable);
-    c.annotation_size = static_cast<unsigned short>(into.at - c.annotation);
-    ++c.annotated;
-}
-
-// Writes a Hanja of a run, given its bytes and the syllable it reads: the syllable in its place,
-// or, with HANJA_TEXT_ANNOTATE, the Hanja and the syllable in the annotation after the run.
-[[gnu::always_inline]] inline void write_hanja(writer &w, conversion &c, const char (&bytes)[4],
-                                               std::size_t size, int syllable)
-{
+    const bool in_utf8 = utf8(c);
     if (!annotating(c)) {
-        put_syllable(w, c, syllable);
+        for (int i = 0; i < count; ++i) {
+            const held_ideograph &h = c.held[i];
+            if (h.entry != 0)
+                put_reading(w, in_utf8, h.entry, forms[i]);
+            else
+                put(w, h.bytes, h.size);
+        }
         return;
     }
-    if (c.annotated == most_annotated)
-        close_annotation(w, c);
-    put_character(w, bytes, size);
-    annotate(c, syllable);
-}
-
-// An ideograph that KS X 1001 lacks, in a run: as it is; it ends an annotation.
-void write_other_ideograph(writer &w, conversion &c, const unit &u)
-{
-    if (annotating(c))
-        close_annotation(w, c);
-    put_character(w, u.bytes, u.size);
-}
-
-// The run held.
-
-// Writes the first count ideographs held, the last of them followed by after, or by nothing.
-void write_held(writer &w, conversion &c, int count, const unit *after)
-{
     for (int i = 0; i < count; ++i) {
-        const unit &u = c.held[i];
-        int syllable = no_syllable;
-        if (u.what == kind::hanja) {
-            const unit *next = i + 1 < c.held_count ? &c.held[i + 1] : after;
-            const int place = c.written + 1; // 5 for any after the fourth
-            syllable =
-                reading(c.options, u.entry, starts_a_word(place, c.before_continues, c.run_length),
-                        c.previous, next != nullptr ? next->syllable : no_syllable);
-            write_hanja(w, c, u.bytes, u.size, syllable);
-        } else {
-            write_other_ideograph(w, c, u);
-        }
-        c.previous = static_cast<short>(syllable);
-        if (c.written < 4)
-            ++c.written;
+        const held_ideograph &h = c.held[i];
+        if (h.entry == 0 || c.annotated == most_annotated)
+            close_annotation(w, c);
+        put(w, h.bytes, h.size);
+        if (h.entry == 0)
+            continue;
+        writer into{c.annotation + c.annotation_size};
+        put_reading(into, in_utf8, h.entry, forms[i]);
+        c.annotation_size = static_cast<unsigned short>(into.at - c.annotation);
+        ++c.annotated;
     }
-    c.held_count = static_cast<unsigned char>(c.held_count - count);
-    for (int i = 0; i < c.held_count; ++i)
-        c.held[i] = c.held[count + i];
 }
 
-bool run_open(const conversion &c)
+// The run ends before a character that is no ideograph, of this syllable, or at the end of the
+// text.
+void close_run(writer &w, conversion &c, int syllable_after)
 {
-    return c.held_count > 0;
-}
-
-// One more ideograph of the run: once the run is longer than four, all that is held before it can
-// be written.
-void add_to_run(writer &w, conversion &c, const unit &u)
-{
-    if (!run_open(c)) {
-        c.run_length = 0;
-        c.written = 0;
-        c.previous = c.before_syllable;
+    surroundings around{};
+    if (c.run_part_written) {
+        around.opens_ryeol = c.written_opens_ryeol;
+    } else {
+        around.starts_word = !c.before_continues;
+        around.opens_ryeol = c.before_syllable != no_syllable && rules::opens_ryeol(c.before_syllable);
+        around.four = c.held_count == words_of_two_in;
     }
-    c.held[c.held_count++] = u;
-    if (c.run_length < 5)
-        ++c.run_length;
-    if (c.run_length == 5)
-        write_held(w, c, c.held_count - 1, nullptr);
-}
-
-// The run ends before after, the character that follows it, or at the end of the text.
-void close_run(writer &w, conversion &c, const unit *after)
-{
-    write_held(w, c, c.held_count, after);
+    around.next_shortens = syllable_after != no_syllable && rules::shortens_bul(syllable_after);
+    tables::form forms[longest_held];
+    decide_run(c.options, c.held, c.held_count, around, forms);
+    write_held(w, c, c.held_count, forms);
     if (annotating(c))
         close_annotation(w, c);
+    c.held_count = 0;
+    c.run_part_written = false;
 }
 
-void note_before(conversion &c, kind what, int syllable)
+// One more ideograph of the run, of the bytes at `at`. When the hold is full, the run is longer
+// than four, and all that it holds is written, before this one.
+void hold(writer &w, conversion &c, const character &ch, const char *at)
 {
-    c.before_continues = continues_a_word(what);
-    c.before_syllable = static_cast<short>(what == kind::syllable ? syllable : no_syllable);
+    if (c.held_count == longest_held) {
+        surroundings around{};
+        if (c.run_part_written) {
+            around.opens_ryeol = c.written_opens_ryeol;
+        } else {
+            around.starts_word = !c.before_continues;
+            around.opens_ryeol =
+                c.before_syllable != no_syllable && rules::opens_ryeol(c.before_syllable);
+        }
+        around.next_shortens = (ch.entry & tables::shortens_bul) != 0;
+        tables::form forms[longest_held];
+        decide_run(c.options, c.held, c.held_count, around, forms);
+        write_held(w, c, c.held_count, forms);
+        c.written_opens_ryeol = (c.held[longest_held - 1].entry & tables::opens_ryeol) != 0;
+        c.run_part_written = true;
+        c.held_count = 0;
+    }
+    held_ideograph &h = c.held[c.held_count++];
+    h.entry = ch.entry;
+    h.size = ch.size;
+    // Its bytes are written only where it is kept as it is.
+    if (h.entry == 0 || annotating(c))
+        std::memcpy(h.bytes, at, ch.size);
 }
 
-// Takes one character of the text.
-void take(writer &w, conversion &c, const unit &u)
+// Takes one character of the text, of the bytes at `at`.
+void take(writer &w, conversion &c, const character &ch, const char *at)
 {
-    if (is_ideograph(u.what)) {
-        add_to_run(w, c, u);
+    if (ch.what == kind::ideograph) {
+        hold(w, c, ch, at);
         return;
     }
-    if (run_open(c))
-        close_run(w, c, &u);
-    put_character(w, u.bytes, u.size);
-    note_before(c, u.what, u.syllable);
+    if (c.held_count > 0)
+        close_run(w, c, ch.syllable);
+    put(w, at, ch.size);
+    note_before(c, ch);
 }
 
-// Characters.
-
-kind ascii_kind(unsigned char byte)
+// Takes the characters of an open run from `at` on, up to and with the first that is no
+// ideograph, or up to a character cut short by the end. Gives where it stopped.
+const char *take_run(writer &w, conversion &c, const char *at, const char *end)
 {
-    const bool letter = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-                        (byte >= 'a' && byte <= 'z');
-    return letter ? kind::letter : kind::no_letter;
-}
-
-// What a character of UTF-8 is.
-void classify(unit &u, char32_t c)
-{
-    if (unicode::is_hangul_syllable(c)) {
-        u.what = kind::syllable;
-        u.syllable = static_cast<short>(c - unicode::first_syllable);
-    } else if (const int index = unicode::hanja_block_index(c); index >= 0) {
-        if (const std::uint16_t entry = tables::entry(tables::utf8_reading, index); entry != 0)
-            set_hanja(u, entry);
-        else if (unicode::is_ideograph(c))
-            u.what = kind::ideograph;
-    } else if (unicode::is_ideograph(c)) {
-        u.what = kind::ideograph;
+    while (at < end) {
+        const character ch = character_at(c, at, static_cast<std::size_t>(end - at));
+        if (ch.size == 0)
+            return at;
+        take(w, c, ch, at);
+        at += ch.size;
+        if (ch.what != kind::ideograph)
+            return at;
     }
+    return at;
 }
 
-// The character at the start of bytes, in UTF-8, of which size are there: its unit, with how many
-// bytes it takes, or a size of 0 when the bytes end before it does.
-unit utf8_unit(const char *bytes, std::size_t size)
-{
-    unit u{{bytes[0]}, 1, kind::no_letter, no_syllable, 0};
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) {
-        u.what = ascii_kind(lead);
-        return u;
-    }
-    const auto length = static_cast<std::size_t>(unicode::sequence_length(lead));
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == size) {
-            u.size = 0;
-            return u;
-        }
-        if (!unicode::is_continuation(static_cast<unsigned char>(bytes[i])))
-            return u; // the lead byte alone, which is no character
-    }
-    const char32_t c = unicode::decode_utf8(bytes, length);
-    if (c == unicode::no_character)
-        return u; // the lead byte alone again: what follows it is taken on its own
-    std::memcpy(u.bytes, bytes, length);
-    u.size = static_cast<unsigned char>(length);
-    classify(u, c);
-    return u;
-}
+// Between runs, in UTF-8.
 
-// The place of a CP949 code among the further codes it gives Hangul syllables: lead 81 to A0 with
-// trail 41 to 5A, 61 to 7A or 81 to FE, then lead A1 to C6 with trail 41 to 5A, 61 to 7A or 81 to
-// A0. The last of them, C652, is the 8822nd.
-int extension_place(unsigned lead, unsigned trail)
-{
-    const int of_trail = trail <= 0x5A   ? static_cast<int>(trail - 0x41)
-                         : trail <= 0x7A ? static_cast<int>(trail - 0x61) + 26
-                                         : static_cast<int>(trail - 0x81) + 52;
-    if (lead <= 0xA0)
-        return static_cast<int>(lead - 0x81) * 178 + of_trail;
-    return 32 * 178 + static_cast<int>(lead - 0xA1) * 84 + of_trail;
-}
-
-constexpr int extension_codes = unicode::syllable_count - tables::syllable_codes;
-
-// The same in EUC-KR, with the further codes that CP949 gives Hangul syllables.
-unit euc_kr_unit(const char *bytes, std::size_t size)
-{
-    unit u{{bytes[0]}, 1, kind::no_letter, no_syllable, 0};
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    if (lead < 0x80) {
-        u.what = ascii_kind(lead);
-        return u;
-    }
-    if (lead == 0x80 || lead == 0xFF)
-        return u;
-    if (size < 2) {
-        u.size = 0;
-        return u;
-    }
-    const auto trail = static_cast<unsigned char>(bytes[1]);
-    if (lead >= tables::first_trail && trail >= tables::first_trail &&
-        trail <= tables::last_trail) {
-        u.bytes[1] = bytes[1];
-        u.size = 2;
-        if (tables::is_syllable_code(lead, trail)) {
-            u.what = kind::syllable;
-            u.syllable = static_cast<short>(
-                tables::entry(tables::syllable_of_slot, tables::syllable_slot(lead, trail)));
-        } else if (tables::is_hanja_code(lead, trail)) {
-            set_hanja(u,
-                      tables::entry(tables::euc_kr_reading, tables::hanja_position(lead, trail)));
-        }
-        return u;
-    }
-    const bool extension_trail = (trail >= 0x41 && trail <= 0x5A) ||
-                                 (trail >= 0x61 && trail <= 0x7A) ||
-                                 (trail >= 0x81 && trail <= 0xFE);
-    if (lead <= 0xC6 && extension_trail) {
-        u.bytes[1] = bytes[1];
-        u.size = 2;
-        u.what = kind::syllable;
-        if (const int place = extension_place(lead, trail); place < extension_codes)
-            u.syllable = static_cast<short>(tables::entry(tables::syllable_of_extension, place));
-    }
-    return u;
-}
-
-unit unit_at(const conversion &c, const char *bytes, std::size_t size)
-{
-    return utf8(c) ? utf8_unit(bytes, size) : euc_kr_unit(bytes, size);
-}
-
-// A Hanja that a run read at once is made of: in UTF-8, three bytes of the unified ideographs; in
-// EUC-KR, two of the Hanja of KS X 1001. Gives its entry in the table of readings in text, or 0
-// when the bytes at `at` are no such Hanja.
-[[gnu::always_inline]] inline std::uint16_t utf8_hanja_at(const char *at)
-{
-    // Where a run ends is known only from the character after it: the tests are made without
-    // branches, so that the one on the entry is the only one to guess. In unsigned arithmetic, a
-    // lead byte below E0 or past EF makes a number past every block.
-    const unsigned lead = static_cast<unsigned char>(at[0]);
-    const unsigned second = static_cast<unsigned char>(at[1]) ^ 0x80U;
-    const unsigned third = static_cast<unsigned char>(at[2]) ^ 0x80U;
-    const unsigned c = (lead - 0xE0) << 12 | second << 6 | third;
-    const unicode::range &unified = unicode::hanja_blocks[0];
-    const unicode::range &compatibility = unicode::hanja_blocks[1];
-    const bool is_unified = c - unified.first <= unified.last - unified.first;
-    const bool is_compatibility =
-        c - compatibility.first <= compatibility.last - compatibility.first;
-    const unsigned found =
-        static_cast<unsigned>((second | third) < 0x40) &
-        (static_cast<unsigned>(is_unified) | static_cast<unsigned>(is_compatibility));
-    const std::size_t index =
-        is_unified ? c - unified.first : c - compatibility.first + unicode::size_of(unified);
-    const std::uint16_t entry = tables::entry(tables::utf8_reading, found != 0 ? index : 0);
-    return found != 0 ? entry : 0;
-}
-
-std::uint16_t euc_kr_hanja_at(const char *at)
-{
-    const auto lead = static_cast<unsigned char>(at[0]);
-    const auto trail = static_cast<unsigned char>(at[1]);
-    return tables::is_hanja_code(lead, trail)
-               ? tables::entry(tables::euc_kr_reading, tables::hanja_position(lead, trail))
-               : 0;
-}
-
-// In UTF-8, the bytes that may start an ideograph: E3 to E9, EF and F0 to F4, and F5 to FF, which
-// start nothing and are taken one by one too. Hangul syllables start with EA to ED.
-constexpr bool may_start_an_ideograph(unsigned char byte)
+// The bytes that may start an ideograph: E3 to E9, EF and F0 to F4; and F5 to FF, which start
+// nothing and are taken one by one too. Hangul syllables start with EA to ED.
+constexpr bool may_start_an_ideograph(unsigned byte)
 {
     return byte >= 0xE3 && (byte < 0xEA || byte > 0xEE);
 }
 
-// The longest run that is read at once; a longer one is held as any other.
-constexpr int longest_run_at_once = 16;
-
-// Writes a whole run of Hanja, given by their entries, its bytes at `at`: the syllable after it
-// is known.
-template <int size>
-[[gnu::always_inline]] inline void write_run(writer &w, conversion &c, const char *at,
-                                             const std::uint16_t *run, int length,
-                                             int syllable_after)
-{
-    // Most Hanja read as listed, for which the rules need not be asked: all but those that start a
-    // word, 렬 and 률, and 不.
-    const bool rules = (c.options & HANJA_TEXT_AS_LISTED) == 0;
-    int previous = c.before_syllable;
-    for (int i = 0; i < length; ++i) {
-        const std::uint16_t entry = run[i];
-        const bool starts = starts_a_word(i + 1, c.before_continues, length);
-        int syllable = listed_syllable(entry);
-        if ((rules && (starts || rules::is_ryeol_or_ryul(syllable))) ||
-            (entry & tables::is_bu) != 0)
-            syllable = reading(c.options, entry, starts, previous,
-                               i + 1 < length ? listed_syllable(run[i + 1]) : syllable_after);
-        if (annotating(c)) {
-            char bytes[4];
-            std::memcpy(bytes, at + static_cast<std::ptrdiff_t>(i) * size, size);
-            write_hanja(w, c, bytes, size, syllable);
-        } else {
-            put_syllable(w, c, syllable);
-        }
-        previous = syllable;
-    }
-    if (annotating(c))
-        close_annotation(w, c);
-}
-
-// A run of Hanja that ends within the piece, before a character that is no ideograph, is read at
-// once, none of it held. Gives where the run ends, or nullptr when the run at `at` is not such a
-// one, or is not all Hanja of the kind that hanja_at finds. The character after it is left to be
-// taken on, unless it is one that may start an ideograph, and is taken here to know.
-template <int size, std::uint16_t (*hanja_at)(const char *)>
-[[gnu::always_inline]] inline const char *take_whole_run(writer &w, conversion &c, const char *at,
-                                                         const char *end)
-{
-    // The run's Hanja, each by its entry.
-    std::uint16_t run[longest_run_at_once];
-    int length = 0;
-    const char *next = at;
-    while (end - next >= size) {
-        const std::uint16_t entry = hanja_at(next);
-        if (entry == 0)
-            break;
-        if (length == longest_run_at_once)
-            return nullptr;
-        run[length++] = entry;
-        next += size;
-    }
-    if (length == 0 || next == end)
-        return nullptr;
-    // In UTF-8, a character after the run whose lead byte cannot start an ideograph is none, and
-    // its letters matter only to a 不 before it; in EUC-KR every character is looked at.
-    const bool maybe_ideograph =
-        size == 2 || may_start_an_ideograph(static_cast<unsigned char>(*next));
-    unit after{};
-    after.syllable = no_syllable;
-    if (maybe_ideograph || (run[length - 1] & tables::is_bu) != 0) {
-        after = unit_at(c, next, static_cast<std::size_t>(end - next));
-        if (after.size == 0 || is_ideograph(after.what))
-            return nullptr;
-    }
-
-    write_run<size>(w, c, at, run, length, after.syllable);
-    if (!maybe_ideograph)
-        return next;
-    put_character(w, after.bytes, after.size);
-    note_before(c, after.what, after.syllable);
-    return next + after.size;
-}
-
-// Skipping.
-
-// Copies the bytes from at on up to the first that may start an ideograph, or to end, and gives
+// Copies the bytes from `at` on up to the first that may start an ideograph, or to end, and gives
 // where it stopped. Sixteen bytes at a time are looked at and copied in one store each: those past
 // the stop are written over next.
+using sixteen_bytes = unsigned char __attribute__((vector_size(16)));
+
 const char *copy_to_stop(writer &w, const char *at, const char *end)
 {
-#if defined(__SSE2__)
-    const __m128i e3 = _mm_set1_epi8(static_cast<char>(0xE3));
-    const __m128i ea = _mm_set1_epi8(static_cast<char>(0xEA));
-    const __m128i ee = _mm_set1_epi8(static_cast<char>(0xEE));
-    for (; end - at >= 16; at += 16, w.at += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(w.at), bytes);
-        const __m128i from_e3 = _mm_cmpeq_epi8(_mm_max_epu8(bytes, e3), bytes);
-        const __m128i hangul = _mm_cmpeq_epi8(_mm_min_epu8(_mm_max_epu8(bytes, ea), ee), bytes);
-        if (const int stops = _mm_movemask_epi8(_mm_andnot_si128(hangul, from_e3)); stops != 0) {
-            const int before = __builtin_ctz(static_cast<unsigned>(stops));
+    while (end - at >= 16) {
+        sixteen_bytes bytes;
+        std::memcpy(&bytes, at, sizeof bytes);
+        std::memcpy(w.at, &bytes, sizeof bytes);
+        const sixteen_bytes stops = (bytes >= 0xE3) & ((bytes < 0xEA) | (bytes > 0xEE));
+        std::uint64_t halves[2];
+        std::memcpy(halves, &stops, sizeof halves);
+        if ((halves[0] | halves[1]) != 0) {
+            const int before = halves[0] != 0 ? __builtin_ctzll(halves[0]) / 8
+                                              : 8 + __builtin_ctzll(halves[1]) / 8;
             w.at += before;
             return at + before;
         }
+        at += 16;
+        w.at += 16;
     }
-#elif defined(__ARM_NEON)
-    for (; end - at >= 16; at += 16, w.at += 16) {
-        const uint8x16_t bytes = vld1q_u8(reinterpret_cast<const std::uint8_t *>(at));
-        vst1q_u8(reinterpret_cast<std::uint8_t *>(w.at), bytes);
-        const uint8x16_t stops = vandq_u8(
-            vcgeq_u8(bytes, vdupq_n_u8(0xE3)),
-            vorrq_u8(vcltq_u8(bytes, vdupq_n_u8(0xEA)), vcgtq_u8(bytes, vdupq_n_u8(0xEE))));
-        // Four bits a byte, in order, from the narrowing shift.
-        const std::uint64_t mask =
-            vget_lane_u64(vreinterpret_u64_u8(vshrn_n_u16(vreinterpretq_u16_u8(stops), 4)), 0);
-        if (mask != 0) {
-            const int before = static_cast<int>(__builtin_ctzll(mask) / 4);
-            w.at += before;
-            return at + before;
-        }
-    }
-#endif
-    while (at < end && !may_start_an_ideograph(static_cast<unsigned char>(*at)))
+    while (at < end && !may_start_an_ideograph(byte_at(at, 0)))
         *w.at++ = *at++;
     return at;
 }
 
-// Notes the last character of bytes skipped in UTF-8, from start to end, as the character before
-// what follows: none of them starts an ideograph.
-void note_skipped(conversion &c, const char *start, const char *end)
+// The character before `at`, found looking back, where the bytes from `from` on were copied as
+// they are and hold no ideograph: an ASCII byte, a Hangul syllable, or no letter. Before `from`,
+// the character noted before stands.
+void look_back(conversion &c, const char *from, const char *at)
 {
-    // Most often a space, or a Hangul syllable.
-    const auto byte = static_cast<unsigned char>(end[-1]);
-    if (byte < 0x80) {
-        note_before(c, ascii_kind(byte), no_syllable);
+    if (at == from)
+        return;
+    const unsigned char last = byte_at(at, -1);
+    if (last < 0x80) {
+        note_before(c, ascii(last));
         return;
     }
-    if (end - start >= 3) {
-        const auto lead = static_cast<unsigned char>(end[-3]);
-        const auto second = static_cast<unsigned char>(end[-2]);
-        if (lead >= 0xEA && lead <= 0xED && unicode::is_continuation(second) &&
-            unicode::is_continuation(byte)) {
-            const char32_t c3 = (lead & 0x0FU) << 12 | (second & 0x3FU) << 6 | (byte & 0x3FU);
-            if (unicode::is_hangul_syllable(c3)) {
-                note_before(c, kind::syllable, static_cast<int>(c3 - unicode::first_syllable));
+    if (at - from >= 3 && unicode::is_continuation(last)) {
+        const unsigned char lead = byte_at(at, -3);
+        const unsigned char second = byte_at(at, -2);
+        if (lead >= 0xEA && lead <= 0xED && unicode::is_continuation(second)) {
+            const char32_t s = (lead & 0x0FU) << 12 | (second & 0x3FU) << 6 | (last & 0x3FU);
+            if (unicode::is_hangul_syllable(s)) {
+                note_before(c, {3, kind::syllable, 0, static_cast<int>(s - unicode::first_syllable)});
                 return;
             }
         }
     }
-    const char *last = end - 1;
-    while (last > start && end - last < 4 &&
-           unicode::is_continuation(static_cast<unsigned char>(*last)))
-        --last;
-    const unit u = utf8_unit(last, static_cast<std::size_t>(end - last));
-    note_before(c, u.size == end - last ? u.what : kind::no_letter, u.syllable);
+    note_before(c, lone_byte);
 }
 
-// How many bytes at the end of the piece are a character of UTF-8 cut short, to be held for the
-// next. In EUC-KR, which bytes are lead bytes follows from the pairs before them: the loop holds
-// back a lead byte at the end itself.
-std::size_t cut_short(const conversion &c, const char *piece, std::size_t size)
+// Copies the text between runs, up to the first ideograph, which it holds, or to a character cut
+// short, or to the end. Gives where it stopped.
+const char *skim_utf8(writer &w, conversion &c, const char *at, const char *end)
 {
-    if (!utf8(c))
-        return 0;
-    for (std::size_t back = 1; back <= 3 && back <= size; ++back) {
-        const auto byte = static_cast<unsigned char>(piece[size - back]);
-        if (!unicode::is_continuation(byte))
-            return static_cast<std::size_t>(unicode::sequence_length(byte)) > back ? back : 0;
-    }
-    return 0;
-}
-
-// Between runs, in UTF-8: copies the bytes up to each that may start an ideograph, and reads the
-// run there at once when it can. Gives where it stops: at whole_end, or where what is there has to
-// be taken the general way.
-const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whole_end,
-                      const char *end)
-{
+    const char *from = at;
     for (;;) {
-        const char *const stop = copy_to_stop(w, at, whole_end);
-        if (stop != at)
-            note_skipped(c, at, stop);
-        if (stop == whole_end)
+        const char *const stop = copy_to_stop(w, at, end);
+        if (stop == end) {
+            look_back(c, from, stop);
             return stop;
-        const char *const after = take_whole_run<3, utf8_hanja_at>(w, c, stop, end);
-        if (after == nullptr)
-            return stop;
-        at = after;
+        }
+        const character ch = utf8_character(stop, static_cast<std::size_t>(end - stop));
+        if (ch.size == 0 || ch.what == kind::ideograph) {
+            look_back(c, from, stop);
+            if (ch.size == 0)
+                return stop;
+            hold(w, c, ch, stop);
+            return stop + ch.size;
+        }
+        put(w, stop, ch.size);
+        at = stop + ch.size;
     }
 }
 
-// Whether the sixteen bytes at `at` are all ASCII, eight at a time.
+// Between runs, in EUC-KR, where a character is found only from the one before it: ASCII sixteen
+// bytes at a time where it can, and the rest a character at a time.
 bool all_ascii(const char *at)
 {
-    std::uint64_t first = 0;
-    std::uint64_t second = 0;
-    std::memcpy(&first, at, sizeof first);
-    std::memcpy(&second, at + 8, sizeof second);
-    return ((first | second) & 0x8080808080808080U) == 0;
+    std::uint64_t halves[2];
+    std::memcpy(halves, at, sizeof halves);
+    return ((halves[0] | halves[1]) & 0x8080808080808080U) == 0;
 }
 
-// The same in EUC-KR, where a character is found only from the one before it: copies ASCII and
-// the pairs of KS X 1001 that are no Hanja, noting the last of them for the run after.
 const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *end)
 {
-    for (;;) {
-        const char *last = nullptr;
-        const char *next = at;
-        while (end - next >= 2) {
-            const auto lead = static_cast<unsigned char>(next[0]);
-            const auto trail = static_cast<unsigned char>(next[1]);
-            if ((lead | trail) < 0x80 && end - next > 16 && all_ascii(next)) {
-                last = next + 15;
-                next += 16;
-                continue;
-            }
-            // An ASCII byte, or a pair of KS X 1001 that is no Hanja, most often a syllable.
-            const bool ascii = lead < 0x80;
-            const bool pair = lead >= tables::first_trail && lead <= tables::last_trail &&
-                              trail >= tables::first_trail && trail <= tables::last_trail;
-            if (!ascii && (!pair || tables::is_hanja_code(lead, trail)))
-                break;
-            last = next;
-            next += ascii ? 1 : 2;
+    character last{};
+    bool any = false;
+    while (at < end) {
+        if (end - at > 16 && all_ascii(at)) {
+            std::memcpy(w.at, at, 16);
+            w.at += 16;
+            at += 16;
+            last = ascii(byte_at(at, -1));
+            any = true;
+            continue;
         }
-        if (next != at) {
-            put_span(w, at, next, end);
-            const unit u = euc_kr_unit(last, static_cast<std::size_t>(end - last));
-            note_before(c, u.what, u.syllable);
+        const character ch = euc_kr_character(at, static_cast<std::size_t>(end - at));
+        if (ch.size == 0 || ch.what == kind::ideograph) {
+            if (any)
+                note_before(c, last);
+            if (ch.size == 0)
+                return at;
+            hold(w, c, ch, at);
+            return at + ch.size;
         }
-        if (end - next < 2)
-            return next;
-        const char *const after = take_whole_run<2, euc_kr_hanja_at>(w, c, next, end);
-        if (after == nullptr)
-            return next;
-        at = after;
+        put(w, at, ch.size);
+        at += ch.size;
+        last = ch;
+        any = true;
     }
+    if (any)
+        note_before(c, last);
+    return at;
 }
 
 // The character that the last piece cut short, completed with the first bytes of this one; or,
@@ -716,22 +550,39 @@ const char *complete_partial(writer &w, conversion &c, const char *at, const cha
         const std::size_t added = end - at < 4 ? static_cast<std::size_t>(end - at) : 4;
         std::memcpy(joined, c.partial, held);
         std::memcpy(joined + held, at, added);
-        const unit u = unit_at(c, joined, held + added);
-        if (u.size == 0) { // still short: this piece is all of it so far
+        const character ch = character_at(c, joined, held + added);
+        if (ch.size == 0) { // still short: this piece is all of it so far
             std::memcpy(c.partial + held, at, added);
             c.partial_size = static_cast<unsigned char>(held + added);
             return nullptr;
         }
-        take(w, c, u);
-        if (u.size >= held) {
-            at += u.size - held;
+        take(w, c, ch, joined);
+        if (ch.size >= held) {
+            at += ch.size - held;
             c.partial_size = 0;
         } else { // the first of the held bytes alone was the character
-            c.partial_size = static_cast<unsigned char>(held - u.size);
-            std::memmove(c.partial, c.partial + u.size, c.partial_size);
+            c.partial_size = static_cast<unsigned char>(held - ch.size);
+            std::memmove(c.partial, c.partial + ch.size, c.partial_size);
         }
     }
     return at;
+}
+
+// How many bytes at the end of the piece are a character of UTF-8 cut short, to be held for the
+// next. In EUC-KR, which bytes are lead bytes follows from the pairs before them: the decoder tells
+// a lead byte at the end itself.
+std::size_t cut_short_at_end(const conversion &c, const char *at, const char *end)
+{
+    if (!utf8(c))
+        return 0;
+    for (std::ptrdiff_t back = 1; back <= 3 && back <= end - at; ++back) {
+        const unsigned char byte = byte_at(end, -back);
+        if (!unicode::is_continuation(byte))
+            return unicode::sequence_length(byte) > back
+                       ? static_cast<std::size_t>(back)
+                       : 0;
+    }
+    return 0;
 }
 
 // A conversion begun, in the caller's storage. The library calls this, not hanja_text_begin,
@@ -740,6 +591,7 @@ void begin(hanja_text *text, unsigned options)
 {
     conversion fresh{};
     fresh.options = options;
+    fresh.before_syllable = no_syllable;
     new (text->state.bytes) conversion(fresh);
 }
 
@@ -758,22 +610,20 @@ size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char
     const char *at = complete_partial(w, c, piece, end);
     if (at == nullptr)
         return static_cast<size_t>(w.at - out);
-    const char *const whole_end = end - cut_short(c, at, static_cast<std::size_t>(end - at));
+    const char *const whole_end = end - cut_short_at_end(c, at, end);
     while (at < whole_end) {
-        if (!run_open(c)) {
-            at = utf8(c) ? skim_utf8(w, c, at, whole_end, end) : skim_euc_kr(w, c, at, end);
-            if (at == whole_end)
-                break;
+        if (c.held_count > 0) {
+            at = take_run(w, c, at, whole_end);
+            if (c.held_count > 0)
+                break; // the run goes on in the next piece
         }
-        // Decided by the bytes up to the end: a character cut short at the end starts with a
-        // lead byte, which would end any character before it.
-        const unit u = unit_at(c, at, static_cast<std::size_t>(end - at));
-        if (u.size == 0) // in EUC-KR, a lead byte at the end
-            break;
-        take(w, c, u);
-        at += u.size;
+        const char *const stop =
+            utf8(c) ? skim_utf8(w, c, at, whole_end) : skim_euc_kr(w, c, at, whole_end);
+        if (stop == at)
+            break; // a character cut short
+        at = stop;
     }
-    if (at < end) { // a character cut short, the partial one of before being taken
+    if (at < end) {
         c.partial_size = static_cast<unsigned char>(end - at);
         std::memcpy(c.partial, at, c.partial_size);
     }
@@ -786,10 +636,9 @@ size_t hanja_text_end(hanja_text *text, char *out)
     writer w{out};
     // What is left of a character cut short is bytes that are not well-formed, each on its own.
     for (std::size_t i = 0; i < c.partial_size; ++i)
-        take(w, c, unit{{c.partial[i]}, 1, kind::no_letter, no_syllable, 0});
-    c.partial_size = 0;
-    if (run_open(c))
-        close_run(w, c, nullptr);
+        take(w, c, lone_byte, c.partial + i);
+    if (c.held_count > 0)
+        close_run(w, c, no_syllable);
     begin(text, c.options);
     return static_cast<size_t>(w.at - out);
 }

@@ -194,7 +194,13 @@ INSTANTIATE_TEST_SUITE_P(
                           {ga, "-u"},
                           "",
                           "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 2D "
-                          "75\n",
+                          "75; -u is an option, and options come first\n",
+                          2},
+        command_line_case{"an option after operands is said to be one",
+                          {"-u", "가", "-r"},
+                          "",
+                          "hanja: operand 2 is not one Hangul syllable in UTF-8: 2D 72; -r is an "
+                          "option, and options come first\n",
                           2},
         command_line_case{"a dash alone is an operand",
                           {"-"},
@@ -243,6 +249,16 @@ INSTANTIATE_TEST_SUITE_P(
                           2},
         command_line_case{"version", {"--version"}, "hanja " HANJA_VERSION "\n", "", 0}),
     case_name{});
+
+// What a new user tries first.
+TEST(ProgramCommandLine, DashHIsHelp)
+{
+    const program_result help = run("", standard_output::pipe, {"--help"});
+    const program_result h = run("", standard_output::pipe, {"-h"});
+    EXPECT_EQ(h.output, help.output);
+    EXPECT_EQ(h.errors, "");
+    EXPECT_EQ(h.status, 0);
+}
 
 TEST(ProgramCommandLine, HelpGivesTheUsageFirstOnStandardOutput)
 {
