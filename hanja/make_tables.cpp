@@ -913,17 +913,19 @@ std::uint16_t text_entry_of_character(const data &d, char32_t c)
     return text_entry(d, position, r.count == 1 ? r.run[0] : d.main_reading_of[hanja] - 1);
 }
 
-// A syllable's forms, as the rules make them of its reading.
-void write_reading(const data &d, unsigned char *record, int listed)
+// A syllable's forms, as the rules make them of its reading, in both encodings.
+void write_forms(const data &d, int reading, int listed, unsigned char *utf8, unsigned char *euc_kr)
 {
-    const int forms[] = {listed, rules::at_word_start(listed), rules::after_open_syllable(listed),
-                         rules::before_d_or_j(listed)};
-    for (int f = 0; f < 4; ++f) {
+    const int forms[tables::form_count] = {listed, rules::at_word_start(listed),
+                                           rules::after_open_syllable(listed),
+                                           rules::before_d_or_j(listed)};
+    for (int f = 0; f < tables::form_count; ++f) {
+        const auto at = static_cast<std::size_t>(reading * tables::form_count + f);
         const char32_t c = unicode::first_syllable + static_cast<char32_t>(forms[f]);
-        unicode::encode_utf8(c, reinterpret_cast<char *>(record + 3 * f));
+        unicode::encode_utf8(c, reinterpret_cast<char *>(utf8 + tables::utf8_form_size * at));
         const unsigned code = code_of_slot(d.slot_of_syllable[forms[f]] - 1);
-        record[tables::euc_kr_forms + 2 * f] = static_cast<unsigned char>(code >> 8);
-        record[tables::euc_kr_forms + 2 * f + 1] = static_cast<unsigned char>(code & 0xFF);
+        euc_kr[tables::euc_kr_form_size * at] = static_cast<unsigned char>(code >> 8);
+        euc_kr[tables::euc_kr_form_size * at + 1] = static_cast<unsigned char>(code & 0xFF);
     }
 }
 
@@ -931,14 +933,15 @@ void write_reading(const data &d, unsigned char *record, int listed)
 // all the others, in the order of their numbers, at its further codes in their order.
 void write_text_tables(output &out, const data &d)
 {
-    unsigned char readings_in_text[tables::reading_size * syllable_codes];
+    constexpr int readings = syllable_codes + 1;
+    unsigned char utf8_forms[tables::utf8_form_size * tables::form_count * readings] = {};
+    unsigned char euc_kr_forms[tables::euc_kr_form_size * tables::form_count * readings] = {};
     entries euc_kr_reading;
     entries utf8_reading;
     entries syllable_of_slot;
     entries syllable_of_extension;
     for (int i = 0; i < d.run_count; ++i)
-        write_reading(d, readings_in_text + tables::reading_size * static_cast<std::size_t>(i),
-                      number_of(d.runs[i].syllable));
+        write_forms(d, i + 1, number_of(d.runs[i].syllable), utf8_forms, euc_kr_forms);
     for (int p = 0; p < hanja_codes; ++p)
         set_entry(euc_kr_reading, p, text_entry(d, p, d.run_of[p]));
     for (int i = 0; i < hanja_block_size; ++i)
@@ -950,8 +953,11 @@ void write_text_tables(output &out, const data &d)
     for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
         if (d.slot_of_syllable[syllable] == 0)
             set_entry(syllable_of_extension, extension++, static_cast<std::uint16_t>(syllable));
-    write_bytes(out, "char", "readings_in_text", readings_in_text,
-                static_cast<int>(tables::reading_size) * d.run_count);
+    const int written = d.run_count + 1;
+    write_bytes(out, "char", "utf8_forms", utf8_forms,
+                static_cast<int>(tables::utf8_form_size) * tables::form_count * written);
+    write_bytes(out, "char", "euc_kr_forms", euc_kr_forms,
+                static_cast<int>(tables::euc_kr_form_size) * tables::form_count * written);
     write_entries(out, "euc_kr_reading", euc_kr_reading);
     write_entries(out, "utf8_reading", utf8_reading);
     write_entries(out, "syllable_of_slot", syllable_of_slot);

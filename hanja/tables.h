@@ -97,14 +97,17 @@ inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
 // A Hanja of a text reads as one syllable, and Korean spelling writes that syllable in one of
 // four forms (rules.h): as listed; at the start of a word; inside a word after a syllable with no
 // final or with ㄴ, where 렬 and 률 become 열 and 율; and, for 不, before ㄷ or ㅈ, where 불 becomes
-// 부. A reading is a record of those four forms, made ready in both encodings, so that writing one
-// is a copy: form f in UTF-8 at 3 * f, in EUC-KR at 12 + 2 * f.
+// 부. The forms of each reading are made ready in both encodings, so that writing one is a copy:
+// those of reading r, form f, at 16 * r + 4 * f in UTF-8, three bytes and a zero, and at
+// 8 * r + 2 * f in EUC-KR. Reading 0 is none.
 enum form : unsigned char { as_listed, at_word_start, after_open_syllable, before_d_or_j };
-inline constexpr std::size_t reading_size = 20;
-inline constexpr std::size_t euc_kr_forms = 12;
-[[gnu::visibility("hidden")]] extern const char readings_in_text[];
+inline constexpr int form_count = 4;
+inline constexpr std::size_t utf8_form_size = 4;
+inline constexpr std::size_t euc_kr_form_size = 2;
+[[gnu::visibility("hidden")]] extern const char utf8_forms[];
+[[gnu::visibility("hidden")]] extern const char euc_kr_forms[];
 
-// A Hanja in a text, by its entry: its reading, one more, 0 for an ideograph with none; and what
+// A Hanja in a text, by its entry: its reading, 0 for an ideograph with none; and what
 // the rules ask of it and of its neighbours. A code of KS X 1001 reads as the syllable it is
 // listed under, by position; a character, by its place in the blocks that hold the Hanja
 // (unicode::hanja_block_index), as the code it stands for, or, a unified ideograph, as the main

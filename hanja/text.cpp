@@ -2,7 +2,7 @@
 //
 // The text is a sequence of characters, each decoded in one place for its encoding. Between runs
 // of ideographs the bytes are copied as they come, many at a time; a run of ideographs is held
-// until the character after it ends it, and then read in one place, decide_run, from what stands
+// until the character after it ends it, and then read in one place, form_in_run, from what stands
 // around it: which of its Hanja start a word, which follow an open syllable, and which 不 comes
 // before ㄷ or ㅈ. A run longer than the hold is read a hold at a time. What a piece leaves open, a
 // run or a character cut short, is held in the caller's hanja_text for the next piece.
@@ -43,10 +43,13 @@ struct character {
 constexpr character lone_byte{1, kind::no_letter, 0, no_syllable};
 constexpr character cut_short{0, kind::no_letter, 0, no_syllable};
 
+// An ASCII byte: a letter or a digit continues a word. The digits and the letters, as bits by
+// their bytes, 0 to 63 and 64 to 127.
 constexpr character ascii(unsigned char byte)
 {
-    const bool letter = (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') ||
-                        (byte >= 'a' && byte <= 'z');
+    constexpr std::uint64_t digits = 0x03FF000000000000;
+    constexpr std::uint64_t letters = 0x07FFFFFE07FFFFFE;
+    const bool letter = ((byte < 64 ? digits >> byte : letters >> (byte & 63U)) & 1U) != 0;
     return {1, letter ? kind::letter : kind::no_letter, 0, no_syllable};
 }
 
@@ -57,6 +60,26 @@ constexpr unsigned char byte_at(const char *at, std::ptrdiff_t i)
 
 // UTF-8, decoded strictly: a lead byte that no whole character follows is a character of its own,
 // which is no letter, and what follows it is taken on its own.
+
+// A Hanja of three bytes, as all of the basic plane are, by its bytes at `at`, of which there are
+// three: its entry, or 0 when they are no such Hanja.
+[[gnu::always_inline]] inline std::uint16_t utf8_hanja_entry(const char *at)
+{
+    const unsigned lead = byte_at(at, 0) - 0xE0U;
+    const unsigned second = byte_at(at, 1) ^ 0x80U;
+    const unsigned third = byte_at(at, 2) ^ 0x80U;
+    if (lead > 0x0F || (second | third) > 0x3F)
+        return 0;
+    const unsigned c = lead << 12 | second << 6 | third;
+    const unicode::range &unified = unicode::hanja_blocks[0];
+    const unicode::range &compatibility = unicode::hanja_blocks[1];
+    if (c - unified.first <= unified.last - unified.first)
+        return tables::entry(tables::utf8_reading, c - unified.first);
+    if (c - compatibility.first <= compatibility.last - compatibility.first)
+        return tables::entry(tables::utf8_reading,
+                             c - compatibility.first + unicode::size_of(unified));
+    return 0;
+}
 
 // A character by its code point, of size bytes.
 character classify(char32_t c, unsigned char size)
@@ -70,8 +93,7 @@ character classify(char32_t c, unsigned char size)
     return {size, unicode::is_ideograph(c) ? kind::ideograph : kind::no_letter, 0, no_syllable};
 }
 
-// Anything but ASCII and a whole character of three bytes: two and four bytes, bytes cut short by
-// the end, bytes that are not well-formed.
+// Anything but ASCII and a Hanja of three bytes.
 [[gnu::noinline]] character other_utf8(const char *at, std::size_t available)
 {
     const auto length = static_cast<std::size_t>(unicode::sequence_length(byte_at(at, 0)));
@@ -91,20 +113,9 @@ character classify(char32_t c, unsigned char size)
     const unsigned char lead = byte_at(at, 0);
     if (lead < 0x80)
         return ascii(lead);
-    // Three bytes, as every Hanja of the basic plane and every Hangul syllable.
-    if ((lead & 0xF0) == 0xE0 && available >= 3 && unicode::is_continuation(byte_at(at, 1)) &&
-        unicode::is_continuation(byte_at(at, 2))) {
-        const char32_t c = (lead & 0x0FU) << 12 | (byte_at(at, 1) & 0x3FU) << 6 |
-                           (byte_at(at, 2) & 0x3FU);
-        const unicode::range &unified = unicode::hanja_blocks[0];
-        if (c >= unified.first && c <= unified.last) // every one of them an ideograph
-            return {3, kind::ideograph, tables::entry(tables::utf8_reading, c - unified.first),
-                    no_syllable};
-        if (unicode::is_hangul_syllable(c))
-            return {3, kind::syllable, 0, static_cast<int>(c - unicode::first_syllable)};
-        if (c < 0x800 || (c >= 0xD800 && c <= 0xDFFF))
-            return lone_byte;
-        return classify(c, 3);
+    if (available >= 3) {
+        if (const std::uint16_t entry = utf8_hanja_entry(at); entry != 0)
+            return {3, kind::ideograph, entry, no_syllable};
     }
     return other_utf8(at, available);
 }
@@ -128,6 +139,16 @@ int extension_place(unsigned lead, unsigned trail)
 
 constexpr int extension_codes = unicode::syllable_count - tables::syllable_codes;
 
+// A Hanja of KS X 1001 by its two bytes at `at`: its entry, or 0 when they are no Hanja.
+[[gnu::always_inline]] inline std::uint16_t euc_kr_hanja_entry(const char *at)
+{
+    const unsigned char lead = byte_at(at, 0);
+    const unsigned char trail = byte_at(at, 1);
+    return tables::is_hanja_code(lead, trail)
+               ? tables::entry(tables::euc_kr_reading, tables::hanja_position(lead, trail))
+               : 0;
+}
+
 [[gnu::always_inline]] inline character euc_kr_character(const char *at, std::size_t available)
 {
     const unsigned char lead = byte_at(at, 0);
@@ -140,10 +161,8 @@ constexpr int extension_codes = unicode::syllable_count - tables::syllable_codes
     const unsigned char trail = byte_at(at, 1);
     if (lead >= tables::first_trail && trail >= tables::first_trail &&
         trail <= tables::last_trail) {
-        if (tables::is_hanja_code(lead, trail))
-            return {2, kind::ideograph,
-                    tables::entry(tables::euc_kr_reading, tables::hanja_position(lead, trail)),
-                    no_syllable};
+        if (const std::uint16_t entry = euc_kr_hanja_entry(at); entry != 0)
+            return {2, kind::ideograph, entry, no_syllable};
         if (tables::is_syllable_code(lead, trail))
             return {2, kind::syllable, 0,
                     tables::entry(tables::syllable_of_slot, tables::syllable_slot(lead, trail))};
@@ -169,42 +188,64 @@ constexpr int words_of_two_in = 4;
 constexpr int longest_held = 32;
 static_assert(longest_held > words_of_two_in);
 
-struct held_ideograph {
-    std::uint16_t entry;
-    unsigned char size;
-    char bytes[4];
-};
-
-// What stands around the Hanja of a run, or of the part of a run held.
+// What stands around the Hanja of a run, or of the part of a run read together, and how it is
+// spelled.
 struct surroundings {
-    bool starts_word;      // the first starts a word
-    bool opens_ryeol;      // the syllable before the first leaves 렬 and 률 after it as 열 and 율
-    bool four;             // the run is exactly four ideographs, all of them here
-    bool next_shortens;    // the syllable after the last has initial ㄷ or ㅈ
+    bool spelled;       // by Korean spelling, not as listed
+    bool starts_word;   // the first starts a word
+    bool opens_ryeol;   // the syllable before the first leaves 렬 and 률 after it as 열 and 율
+    bool four;          // the run is exactly four ideographs, all of them here
+    bool next_shortens; // the syllable after the last has initial ㄷ or ㅈ
 };
 
-// The one place where the readings of a run are decided: the form of its reading that each Hanja
-// of the run takes, given what stands around it.
-[[gnu::always_inline]] inline void decide_run(unsigned options, const held_ideograph *run,
-                                              int count, const surroundings &around,
-                                              tables::form *forms)
+// The rules for Hanja i of the count of a run, given what stands around them: the form of its
+// reading that it takes. Most Hanja read as listed: only 렬 and 률, 不, and those that start a word
+// do not; a word's start takes its form rather than 열 or 율, but 不 before ㄷ or ㅈ stays 부.
+[[gnu::always_inline]] inline tables::form form_in_run(const std::uint16_t *entries, int i,
+                                                       int count, const surroundings &around)
 {
-    const bool spelled = (options & HANJA_TEXT_AS_LISTED) == 0;
-    bool opens = around.opens_ryeol;
-    for (int i = 0; i < count; ++i) {
-        const std::uint16_t entry = run[i].entry;
-        const bool starts = i == 0 ? around.starts_word : i == 2 && around.four;
-        tables::form form = tables::as_listed;
-        if (spelled && starts)
-            form = tables::at_word_start;
-        else if (spelled && opens && (entry & tables::is_ryeol) != 0)
-            form = tables::after_open_syllable;
-        if ((entry & tables::is_bu) != 0 &&
-            (i + 1 < count ? (run[i + 1].entry & tables::shortens_bul) != 0 : around.next_shortens))
-            form = tables::before_d_or_j;
-        forms[i] = form;
-        opens = (entry & tables::opens_ryeol) != 0;
+    const std::uint16_t entry = entries[i];
+    if ((entry & tables::is_bu) != 0 &&
+        (i + 1 < count ? (entries[i + 1] & tables::shortens_bul) != 0 : around.next_shortens))
+        return tables::before_d_or_j;
+    if (!around.spelled)
+        return tables::as_listed;
+    if ((i == 0 && around.starts_word) || (i == 2 && around.four))
+        return tables::at_word_start;
+    if ((entry & tables::is_ryeol) != 0 &&
+        (i == 0 ? around.opens_ryeol : (entries[i - 1] & tables::opens_ryeol) != 0))
+        return tables::after_open_syllable;
+    return tables::as_listed;
+}
+
+// A run's readings as decided: the form of each Hanja's reading, two bits each, Hanja i at bits
+// 2i and 2i + 1; 0 is as listed.
+using decision = std::uint64_t;
+static_assert(2 * longest_held <= 64);
+
+tables::form form_decided(decision readings, int i)
+{
+    return static_cast<tables::form>(readings >> (2 * i) & 3U);
+}
+
+// The one place where the readings of a run are decided, from its Hanja, each by its entry (0 for
+// an ideograph without a reading), what stands around them, and all of their entries or'ed
+// together: without 렬, 률 or 不 among them, only the first and the third may read otherwise than
+// as listed.
+[[gnu::always_inline]] inline decision decide_run(const std::uint16_t *entries, int count,
+                                                  std::uint16_t all_entries,
+                                                  const surroundings &around)
+{
+    const auto form = [&](int i) {
+        return static_cast<decision>(form_in_run(entries, i, count, around)) << (2 * i);
+    };
+    if ((all_entries & (tables::is_ryeol | tables::is_bu)) != 0) {
+        decision readings = 0;
+        for (int i = 0; i < count; ++i)
+            readings |= form(i);
+        return readings;
     }
+    return (count > 0 ? form(0) : 0) | (count > 2 ? form(2) : 0);
 }
 
 // The most Hanja that one annotation holds: a longer run of them is annotated in parts.
@@ -217,12 +258,15 @@ struct conversion {
     // a Hanja after it continues its word, and its syllable.
     bool before_continues;
     short before_syllable;
-    // The run, while one is open: the ideographs held; and, once a part of it has been written,
-    // whether the syllable written last leaves 렬 after it as 열.
+    // The run, while one is open: the ideographs held, each by its entry, its size and its bytes;
+    // and, once a part of it has been written, whether the syllable written last leaves 렬 after
+    // it as 열.
     bool run_part_written;
     bool written_opens_ryeol;
     unsigned char held_count;
-    held_ideograph held[longest_held];
+    std::uint16_t held_entries[longest_held];
+    unsigned char held_sizes[longest_held];
+    char held_bytes[longest_held][4];
     // A character that the last piece cut short: its bytes so far.
     unsigned char partial_size;
     char partial[3];
@@ -262,6 +306,32 @@ void note_before(conversion &c, const character &ch)
     c.before_syllable = static_cast<short>(ch.syllable);
 }
 
+// What stands around the count ideographs of the run that come next, the first of them of this
+// entry, when the run ends after them before a syllable whose initial is ㄷ or ㅈ or not, or goes
+// on.
+[[gnu::always_inline]] inline surroundings surroundings_of(const conversion &c, int count,
+                                                          std::uint16_t first, bool ends,
+                                                          bool next_shortens)
+{
+    surroundings around{};
+    around.spelled = (c.options & HANJA_TEXT_AS_LISTED) == 0;
+    if (c.run_part_written) {
+        around.opens_ryeol = c.written_opens_ryeol;
+    } else {
+        around.starts_word = !c.before_continues;
+        around.opens_ryeol = (first & tables::is_ryeol) != 0 && c.before_syllable != no_syllable &&
+                             rules::opens_ryeol(c.before_syllable);
+        around.four = ends && count == words_of_two_in;
+    }
+    around.next_shortens = next_shortens;
+    return around;
+}
+
+bool shortens(int syllable)
+{
+    return syllable != no_syllable && rules::shortens_bul(syllable);
+}
+
 // Writing.
 
 struct writer {
@@ -279,13 +349,12 @@ void put(writer &w, const char *bytes, std::size_t size)
 [[gnu::always_inline]] inline void put_reading(writer &w, bool in_utf8, std::uint16_t entry,
                                                tables::form form)
 {
-    const char *const reading = tables::readings_in_text +
-                                tables::reading_size * ((entry & tables::reading_bits) - 1U);
+    const std::size_t at = (entry & tables::reading_bits) * tables::form_count + form;
     if (in_utf8) {
-        std::memcpy(w.at, reading + 3 * form, 4);
+        std::memcpy(w.at, tables::utf8_forms + tables::utf8_form_size * at, 4);
         w.at += 3;
     } else {
-        std::memcpy(w.at, reading + tables::euc_kr_forms + 2 * form, 2);
+        std::memcpy(w.at, tables::euc_kr_forms + tables::euc_kr_form_size * at, 2);
         w.at += 2;
     }
 }
@@ -301,56 +370,62 @@ void close_annotation(writer &w, conversion &c)
     c.annotation_size = 0;
 }
 
-// Writes the Hanja held, the first count of them, in the forms decided: each as its reading, or,
+// Where the bytes of the ideographs of a run are: those of a piece, all of one size, back to back;
+// or those held, each of its own size.
+struct run_bytes {
+    const char *first;
+    std::ptrdiff_t stride;
+    const unsigned char *sizes; // or nullptr, for all of the one size
+    unsigned char size;
+};
+
+// Writes count ideographs of a run, with what stands around them: each Hanja as its reading, or,
 // annotating, as it is, with its reading in the annotation after it; an ideograph without a
-// reading as it is, which ends an annotation.
-void write_held(writer &w, conversion &c, int count, const tables::form *forms)
+// reading as it is, which ends an annotation. With the end of the run, its annotation ends too.
+void write_run(writer &w, conversion &c, const std::uint16_t *entries, int count,
+               decision readings, const run_bytes &bytes, bool ends)
 {
     const bool in_utf8 = utf8(c);
     if (!annotating(c)) {
         for (int i = 0; i < count; ++i) {
-            const held_ideograph &h = c.held[i];
-            if (h.entry != 0)
-                put_reading(w, in_utf8, h.entry, forms[i]);
-            else
-                put(w, h.bytes, h.size);
+            const tables::form form = form_decided(readings, i);
+            if (entries[i] != 0)
+                put_reading(w, in_utf8, entries[i], form);
+            else // only where the bytes are held
+                put(w, bytes.first + i * bytes.stride, bytes.sizes[i]);
         }
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const held_ideograph &h = c.held[i];
-        if (h.entry == 0 || c.annotated == most_annotated)
+        const tables::form form = form_decided(readings, i);
+        if (entries[i] == 0 || c.annotated == most_annotated)
             close_annotation(w, c);
-        put(w, h.bytes, h.size);
-        if (h.entry == 0)
+        put(w, bytes.first + i * bytes.stride,
+            bytes.sizes != nullptr ? bytes.sizes[i] : bytes.size);
+        if (entries[i] == 0)
             continue;
         writer into{c.annotation + c.annotation_size};
-        put_reading(into, in_utf8, h.entry, forms[i]);
+        put_reading(into, in_utf8, entries[i], form);
         c.annotation_size = static_cast<unsigned short>(into.at - c.annotation);
         ++c.annotated;
     }
+    if (ends)
+        close_annotation(w, c);
 }
 
-// The run ends before a character that is no ideograph, of this syllable, or at the end of the
-// text.
-void close_run(writer &w, conversion &c, int syllable_after)
+// Decides and writes what the run holds, the run ending after it or going on.
+void write_held(writer &w, conversion &c, bool ends, bool next_shortens)
 {
-    surroundings around{};
-    if (c.run_part_written) {
-        around.opens_ryeol = c.written_opens_ryeol;
-    } else {
-        around.starts_word = !c.before_continues;
-        around.opens_ryeol = c.before_syllable != no_syllable && rules::opens_ryeol(c.before_syllable);
-        around.four = c.held_count == words_of_two_in;
-    }
-    around.next_shortens = syllable_after != no_syllable && rules::shortens_bul(syllable_after);
-    tables::form forms[longest_held];
-    decide_run(c.options, c.held, c.held_count, around, forms);
-    write_held(w, c, c.held_count, forms);
-    if (annotating(c))
-        close_annotation(w, c);
+    const int count = c.held_count;
+    std::uint16_t all_entries = 0;
+    for (int i = 0; i < count; ++i)
+        all_entries |= c.held_entries[i];
+    const decision readings =
+        decide_run(c.held_entries, count, all_entries,
+                   surroundings_of(c, count, c.held_entries[0], ends, next_shortens));
+    write_run(w, c, c.held_entries, count, readings, {c.held_bytes[0], 4, c.held_sizes, 0}, ends);
     c.held_count = 0;
-    c.run_part_written = false;
+    c.run_part_written = !ends;
 }
 
 // One more ideograph of the run, of the bytes at `at`. When the hold is full, the run is longer
@@ -358,28 +433,16 @@ void close_run(writer &w, conversion &c, int syllable_after)
 void hold(writer &w, conversion &c, const character &ch, const char *at)
 {
     if (c.held_count == longest_held) {
-        surroundings around{};
-        if (c.run_part_written) {
-            around.opens_ryeol = c.written_opens_ryeol;
-        } else {
-            around.starts_word = !c.before_continues;
-            around.opens_ryeol =
-                c.before_syllable != no_syllable && rules::opens_ryeol(c.before_syllable);
-        }
-        around.next_shortens = (ch.entry & tables::shortens_bul) != 0;
-        tables::form forms[longest_held];
-        decide_run(c.options, c.held, c.held_count, around, forms);
-        write_held(w, c, c.held_count, forms);
-        c.written_opens_ryeol = (c.held[longest_held - 1].entry & tables::opens_ryeol) != 0;
-        c.run_part_written = true;
-        c.held_count = 0;
+        const bool last_opens = (c.held_entries[longest_held - 1] & tables::opens_ryeol) != 0;
+        write_held(w, c, false, (ch.entry & tables::shortens_bul) != 0);
+        c.written_opens_ryeol = last_opens;
     }
-    held_ideograph &h = c.held[c.held_count++];
-    h.entry = ch.entry;
-    h.size = ch.size;
+    const int i = c.held_count++;
+    c.held_entries[i] = ch.entry;
+    c.held_sizes[i] = ch.size;
     // Its bytes are written only where it is kept as it is.
-    if (h.entry == 0 || annotating(c))
-        std::memcpy(h.bytes, at, ch.size);
+    if (ch.entry == 0 || annotating(c))
+        std::memcpy(c.held_bytes[i], at, ch.size);
 }
 
 // Takes one character of the text, of the bytes at `at`.
@@ -390,16 +453,18 @@ void take(writer &w, conversion &c, const character &ch, const char *at)
         return;
     }
     if (c.held_count > 0)
-        close_run(w, c, ch.syllable);
+        write_held(w, c, true, shortens(ch.syllable));
     put(w, at, ch.size);
     note_before(c, ch);
 }
 
 // Takes the characters of an open run from `at` on, up to and with the first that is no
-// ideograph, or up to a character cut short by the end. Gives where it stopped.
-const char *take_run(writer &w, conversion &c, const char *at, const char *end)
+// ideograph, or up to `stop`, where a character cut short by the end of the piece begins. Each is
+// decided by the bytes up to the end: a character cut short at the end starts with a lead byte,
+// which would end any character before it.
+const char *take_run(writer &w, conversion &c, const char *at, const char *stop, const char *end)
 {
-    while (at < end) {
+    while (at < stop) {
         const character ch = character_at(c, at, static_cast<std::size_t>(end - at));
         if (ch.size == 0)
             return at;
@@ -411,32 +476,115 @@ const char *take_run(writer &w, conversion &c, const char *at, const char *end)
     return at;
 }
 
-// Between runs, in UTF-8.
-
 // The bytes that may start an ideograph: E3 to E9, EF and F0 to F4; and F5 to FF, which start
 // nothing and are taken one by one too. Hangul syllables start with EA to ED.
-constexpr bool may_start_an_ideograph(unsigned byte)
+constexpr bool may_start_an_ideograph(unsigned char byte)
 {
     return byte >= 0xE3 && (byte < 0xEA || byte > 0xEE);
 }
+
+// The syllable of the character at `at`, which is no ideograph, in UTF-8: only a Hangul syllable
+// has one, and its lead byte is one that cannot start an ideograph.
+int syllable_at(const char *at, const char *end)
+{
+    const unsigned char lead = byte_at(at, 0);
+    if (lead < 0xEA || lead > 0xED || end - at < 3)
+        return no_syllable;
+    return utf8_character(at, static_cast<std::size_t>(end - at)).syllable;
+}
+
+// The run of Hanja that starts at `at`, of three bytes each in UTF-8 and two in EUC-KR, up to
+// `stop`: their entries, and how many there are, at most longest_held.
+template <bool in_utf8>
+[[gnu::always_inline]] inline int gather_run(const char *at, const char *stop,
+                                             std::uint16_t *entries, std::uint16_t &all_entries)
+{
+    constexpr std::ptrdiff_t size = in_utf8 ? 3 : 2;
+    const std::ptrdiff_t room = (stop - at) / size;
+    const int most = room < longest_held ? static_cast<int>(room) : longest_held;
+    int count = 0;
+    for (; count < most; at += size, ++count) {
+        entries[count] = in_utf8 ? utf8_hanja_entry(at) : euc_kr_hanja_entry(at);
+        if (entries[count] == 0)
+            break;
+        all_entries |= entries[count];
+    }
+    return count;
+}
+
+// Writes a run of Hanja read at once, its bytes at `at`, before a character that is no ideograph,
+// of this syllable.
+template <bool in_utf8>
+[[gnu::always_inline]] inline void write_whole_run(writer &w, conversion &c, const char *at,
+                                                   const std::uint16_t *entries, int count,
+                                                   std::uint16_t all_entries, int syllable_after)
+{
+    constexpr unsigned char size = in_utf8 ? 3 : 2;
+    const decision readings =
+        decide_run(entries, count, all_entries,
+                   surroundings_of(c, count, entries[0], true, shortens(syllable_after)));
+    if (annotating(c)) {
+        write_run(w, c, entries, count, readings, {at, size, nullptr, size}, true);
+        return;
+    }
+    // Writing through a local writer, which no byte written can be taken for.
+    writer out = w;
+    for (int i = 0; i < count; ++i)
+        put_reading(out, in_utf8, entries[i], form_decided(readings, i));
+    w = out;
+}
+
+// What comes at `next`, after count Hanja that start at `at`, taken as it comes, a character at a
+// time: the Hanja are held, and the character at `next`, unless it is cut short by the end of the
+// piece at `stop`, taken. Gives where it stopped.
+[[gnu::noinline]] const char *take_as_it_comes(writer &w, conversion &c, const char *at,
+                                               const std::uint16_t *entries, int count,
+                                               const char *next, const char *stop,
+                                               const char *end)
+{
+    const auto size = static_cast<unsigned char>(utf8(c) ? 3 : 2);
+    for (int i = 0; i < count; ++i)
+        hold(w, c, {size, kind::ideograph, entries[i], no_syllable}, at + i * size);
+    if (next == stop)
+        return next;
+    const character ch = character_at(c, next, static_cast<std::size_t>(end - next));
+    if (ch.size == 0)
+        return next;
+    take(w, c, ch, next);
+    return next + ch.size;
+}
+
+// Between runs, in UTF-8.
 
 // Copies the bytes from `at` on up to the first that may start an ideograph, or to end, and gives
 // where it stopped. Sixteen bytes at a time are looked at and copied in one store each: those past
 // the stop are written over next.
 using sixteen_bytes = unsigned char __attribute__((vector_size(16)));
 
-const char *copy_to_stop(writer &w, const char *at, const char *end)
+// The place of the first of sixteen bytes that is not 0, or 16 when all are.
+[[gnu::always_inline]] inline int first_of(sixteen_bytes bytes)
+{
+#if defined(__SSE2__)
+    using signed_bytes = char __attribute__((vector_size(16)));
+    const int mask = __builtin_ia32_pmovmskb128(reinterpret_cast<signed_bytes>(bytes));
+    return mask != 0 ? __builtin_ctz(static_cast<unsigned>(mask)) : 16;
+#else
+    std::uint64_t halves[2];
+    std::memcpy(halves, &bytes, sizeof halves);
+    if (halves[0] != 0)
+        return __builtin_ctzll(halves[0]) / 8;
+    return halves[1] != 0 ? 8 + __builtin_ctzll(halves[1]) / 8 : 16;
+#endif
+}
+
+[[gnu::always_inline]] inline const char *copy_to_stop(writer &w, const char *at, const char *end)
 {
     while (end - at >= 16) {
         sixteen_bytes bytes;
         std::memcpy(&bytes, at, sizeof bytes);
         std::memcpy(w.at, &bytes, sizeof bytes);
         const sixteen_bytes stops = (bytes >= 0xE3) & ((bytes < 0xEA) | (bytes > 0xEE));
-        std::uint64_t halves[2];
-        std::memcpy(halves, &stops, sizeof halves);
-        if ((halves[0] | halves[1]) != 0) {
-            const int before = halves[0] != 0 ? __builtin_ctzll(halves[0]) / 8
-                                              : 8 + __builtin_ctzll(halves[1]) / 8;
+        if (const int before = first_of(stops); before < 16) {
             w.at += before;
             return at + before;
         }
@@ -451,7 +599,7 @@ const char *copy_to_stop(writer &w, const char *at, const char *end)
 // The character before `at`, found looking back, where the bytes from `from` on were copied as
 // they are and hold no ideograph: an ASCII byte, a Hangul syllable, or no letter. Before `from`,
 // the character noted before stands.
-void look_back(conversion &c, const char *from, const char *at)
+[[gnu::always_inline]] inline void look_back(conversion &c, const char *from, const char *at)
 {
     if (at == from)
         return;
@@ -460,42 +608,66 @@ void look_back(conversion &c, const char *from, const char *at)
         note_before(c, ascii(last));
         return;
     }
-    if (at - from >= 3 && unicode::is_continuation(last)) {
+    int syllable = no_syllable;
+    if (at - from >= 3) {
         const unsigned char lead = byte_at(at, -3);
         const unsigned char second = byte_at(at, -2);
-        if (lead >= 0xEA && lead <= 0xED && unicode::is_continuation(second)) {
-            const char32_t s = (lead & 0x0FU) << 12 | (second & 0x3FU) << 6 | (last & 0x3FU);
-            if (unicode::is_hangul_syllable(s)) {
-                note_before(c, {3, kind::syllable, 0, static_cast<int>(s - unicode::first_syllable)});
-                return;
-            }
-        }
+        const char32_t s = (lead & 0x0FU) << 12 | (second & 0x3FU) << 6 | (last & 0x3FU);
+        if (lead >= 0xEA && lead <= 0xED && unicode::is_continuation(second) &&
+            unicode::is_continuation(last) && unicode::is_hangul_syllable(s))
+            syllable = static_cast<int>(s - unicode::first_syllable);
     }
-    note_before(c, lone_byte);
+    c.before_continues = syllable != no_syllable;
+    c.before_syllable = static_cast<short>(syllable);
 }
 
-// Copies the text between runs, up to the first ideograph, which it holds, or to a character cut
-// short, or to the end. Gives where it stopped.
-const char *skim_utf8(writer &w, conversion &c, const char *at, const char *end)
+// Copies the text between runs, and takes what comes at each byte that may start an ideograph,
+// until a run is held, or to `whole_end`, where a character cut short begins. A run of Hanja that
+// ends within the piece before a character that is no ideograph, as nearly all do, is read at
+// once, and the character after it is left to be copied on. Gives where it stopped.
+const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whole_end,
+                      const char *end)
 {
-    const char *from = at;
-    for (;;) {
-        const char *const stop = copy_to_stop(w, at, end);
-        if (stop == end) {
-            look_back(c, from, stop);
-            return stop;
+    // Writing through a local writer, which no byte written can be taken for, and which is handed
+    // back whenever the conversion takes over.
+    writer out = w;
+    while (at < whole_end) {
+        const char *const stop = copy_to_stop(out, at, whole_end);
+        look_back(c, at, stop);
+        if (stop == whole_end) {
+            at = stop;
+            break;
         }
-        const character ch = utf8_character(stop, static_cast<std::size_t>(end - stop));
-        if (ch.size == 0 || ch.what == kind::ideograph) {
-            look_back(c, from, stop);
-            if (ch.size == 0)
-                return stop;
-            hold(w, c, ch, stop);
-            return stop + ch.size;
+        std::uint16_t entries[longest_held];
+        std::uint16_t all_entries = 0;
+        const int count = gather_run<true>(stop, whole_end, entries, all_entries);
+        const char *const next = stop + 3 * count;
+        if (count > 0 && count < longest_held && next < whole_end) {
+            // Only a byte that may start one may start an ideograph, and only a Hangul syllable
+            // has a syllable, which only a 不 before it asks for.
+            if (!may_start_an_ideograph(byte_at(next, 0))) {
+                write_whole_run<true>(out, c, stop, entries, count, all_entries,
+                                      (entries[count - 1] & tables::is_bu) != 0
+                                          ? syllable_at(next, end)
+                                          : no_syllable);
+                at = next;
+                continue;
+            }
+            if (utf8_character(next, static_cast<std::size_t>(end - next)).what !=
+                kind::ideograph) {
+                write_whole_run<true>(out, c, stop, entries, count, all_entries, no_syllable);
+                at = next;
+                continue;
+            }
         }
-        put(w, stop, ch.size);
-        at = stop + ch.size;
+        w = out;
+        at = take_as_it_comes(w, c, stop, entries, count, next, whole_end, end);
+        out = w;
+        if (c.held_count > 0 || at == stop)
+            break;
     }
+    w = out;
+    return at;
 }
 
 // Between runs, in EUC-KR, where a character is found only from the one before it: ASCII sixteen
@@ -509,33 +681,64 @@ bool all_ascii(const char *at)
 
 const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *end)
 {
-    character last{};
-    bool any = false;
+    // Writing through a local writer, which no byte written can be taken for, and which is handed
+    // back whenever the conversion takes over.
+    writer out = w;
     while (at < end) {
-        if (end - at > 16 && all_ascii(at)) {
-            std::memcpy(w.at, at, 16);
-            w.at += 16;
-            at += 16;
-            last = ascii(byte_at(at, -1));
-            any = true;
-            continue;
+        const char *last = nullptr; // the character copied last
+        while (at < end) {
+            if (byte_at(at, 0) < 0x80) {
+                if (end - at > 16 && all_ascii(at)) {
+                    std::memcpy(out.at, at, 16);
+                    out.at += 16;
+                    at += 16;
+                } else {
+                    *out.at++ = *at++;
+                }
+                last = at - 1;
+                continue;
+            }
+            const character ch = euc_kr_character(at, static_cast<std::size_t>(end - at));
+            if (ch.size == 0 || ch.what == kind::ideograph)
+                break;
+            if (ch.size == 2)
+                std::memcpy(out.at, at, 2);
+            else
+                *out.at = *at;
+            out.at += ch.size;
+            last = at;
+            at += ch.size;
         }
-        const character ch = euc_kr_character(at, static_cast<std::size_t>(end - at));
-        if (ch.size == 0 || ch.what == kind::ideograph) {
-            if (any)
-                note_before(c, last);
-            if (ch.size == 0)
-                return at;
-            hold(w, c, ch, at);
-            return at + ch.size;
+        if (last != nullptr)
+            note_before(c, euc_kr_character(last, static_cast<std::size_t>(end - last)));
+        if (at == end)
+            break;
+        std::uint16_t entries[longest_held];
+        std::uint16_t all_entries = 0;
+        const int count = gather_run<false>(at, end, entries, all_entries);
+        const char *const next = at + 2 * count;
+        if (count > 0 && count < longest_held && next < end) {
+            const character after = euc_kr_character(next, static_cast<std::size_t>(end - next));
+            if (after.size != 0 && after.what != kind::ideograph) {
+                write_whole_run<false>(out, c, at, entries, count, all_entries, after.syllable);
+                if (after.size == 2)
+                    std::memcpy(out.at, next, 2);
+                else
+                    *out.at = *next;
+                out.at += after.size;
+                note_before(c, after);
+                at = next + after.size;
+                continue;
+            }
         }
-        put(w, at, ch.size);
-        at += ch.size;
-        last = ch;
-        any = true;
+        const char *const stop = at;
+        w = out;
+        at = take_as_it_comes(w, c, stop, entries, count, next, end, end);
+        out = w;
+        if (c.held_count > 0 || at == stop)
+            break;
     }
-    if (any)
-        note_before(c, last);
+    w = out;
     return at;
 }
 
@@ -613,12 +816,12 @@ size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char
     const char *const whole_end = end - cut_short_at_end(c, at, end);
     while (at < whole_end) {
         if (c.held_count > 0) {
-            at = take_run(w, c, at, whole_end);
+            at = take_run(w, c, at, whole_end, end);
             if (c.held_count > 0)
                 break; // the run goes on in the next piece
         }
         const char *const stop =
-            utf8(c) ? skim_utf8(w, c, at, whole_end) : skim_euc_kr(w, c, at, whole_end);
+            utf8(c) ? skim_utf8(w, c, at, whole_end, end) : skim_euc_kr(w, c, at, end);
         if (stop == at)
             break; // a character cut short
         at = stop;
@@ -638,7 +841,7 @@ size_t hanja_text_end(hanja_text *text, char *out)
     for (std::size_t i = 0; i < c.partial_size; ++i)
         take(w, c, lone_byte, c.partial + i);
     if (c.held_count > 0)
-        close_run(w, c, no_syllable);
+        write_held(w, c, true, false);
     begin(text, c.options);
     return static_cast<size_t>(w.at - out);
 }
