@@ -17,7 +17,7 @@ struct command_line {
     // answer, or the files of a text.
     std::span<const char *> operands;
     bool options_ended = false; // by "--": what follows is an operand however it looks
-    message error; // for a usage error, what is wrong
+    message error;              // for a usage error, what is wrong
 };
 
 // hanja [-ru] [character ...] and hanja -t|-a [-nu] [file ...], read as getopt(3) reads options:

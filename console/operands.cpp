@@ -56,7 +56,7 @@ outcome write_answers(std::FILE *out_stream, std::span<const char *const> answer
             out.put("\n");
             continue;
         }
-        std::memcpy(lines + used, answer, length);
+        std::memcpy(lines + used, answer, length + 1); // its zero byte is the line end's place
         lines[used + length] = '\n';
         used += length + 1;
     }

@@ -110,9 +110,9 @@ void add_printable(message &m, std::string_view bytes, std::size_t keep)
             (c >= 0x20 && c < 0x7F) || (c >= 0xA0 && c != utf8::not_one_character);
         const char escape[] = {'\\', 'x', "0123456789ABCDEF"[lead >> 4],
                                "0123456789ABCDEF"[lead & 0xF]};
-        const std::string_view shown = printable ? bytes.substr(0, length)
-                                                 : std::string_view(escape, sizeof escape);
-        if (shown.size() + keep > room_of(m)) {
+        const std::string_view shown =
+            printable ? bytes.substr(0, length) : std::string_view(escape, sizeof escape);
+        if (shown.size() + cut_mark.size() + keep > room_of(m)) {
             append(m, cut_mark);
             return;
         }

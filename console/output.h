@@ -20,8 +20,7 @@ struct outcome {
 
 constexpr int status_of(const outcome &o)
 {
-    return o.read_error != 0 || o.write_error != 0 || o.input_refused ? exit_failure
-                                                                      : exit_success;
+    return o.read_error != 0 || o.write_error != 0 || o.input_refused ? exit_failure : exit_success;
 }
 
 // A stream the tool writes its answers to. Once a write or a flush has failed, nothing more is

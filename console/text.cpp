@@ -15,7 +15,8 @@ namespace
 // the text read would then grow with every piece written, and the reading never end.
 bool is_output_itself(int fd, const struct stat &out)
 {
-    struct stat in {};
+    struct stat in {
+    };
     if (!S_ISREG(out.st_mode) || fstat(fd, &in) != 0 || in.st_dev != out.st_dev ||
         in.st_ino != out.st_ino)
         return false;
@@ -38,7 +39,8 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
     (void)std::setvbuf(out_stream, nullptr, _IONBF, 0); // cannot fail before the stream is used
     output out{out_stream};
     outcome result;
-    struct stat written_to {};
+    struct stat written_to {
+    };
     if (fstat(fileno(out_stream), &written_to) != 0)
         written_to.st_mode = 0;
 

@@ -626,8 +626,14 @@ void read_main_readings(data &d)
 // The characters of a code, as converters make it and as Unicode's source data gives it.
 struct mappings {
     char32_t character[2];
-    [[nodiscard]] const char32_t *begin() const { return character; }
-    [[nodiscard]] const char32_t *end() const { return character + 2; }
+    [[nodiscard]] const char32_t *begin() const
+    {
+        return character;
+    }
+    [[nodiscard]] const char32_t *end() const
+    {
+        return character + 2;
+    }
 };
 
 mappings both_mappings(const data &d, int position)
@@ -704,7 +710,8 @@ void check_rule_syllables(const data &d)
                             rules::before_d_or_j(listed)};
         for (const int syllable : made)
             if (d.slot_of_syllable[syllable] == 0)
-                fault("readings.txt", d.runs[i].line, "%s: the rules make it %s, which KS X 1001 lacks",
+                fault("readings.txt", d.runs[i].line,
+                      "%s: the rules make it %s, which KS X 1001 lacks",
                       name_of_run(d.runs[i]).text,
                       text_of(unicode::first_syllable + static_cast<char32_t>(syllable)).bytes);
     }
@@ -740,8 +747,9 @@ struct entries {
 
 void set_entry(entries &table, int i, std::uint16_t value)
 {
-    table.bytes[2 * i] = static_cast<unsigned char>(value & 0xFF);
-    table.bytes[2 * i + 1] = static_cast<unsigned char>(value >> 8);
+    const auto at = 2 * static_cast<std::size_t>(i);
+    table.bytes[at] = static_cast<unsigned char>(value & 0xFF);
+    table.bytes[at + 1] = static_cast<unsigned char>(value >> 8);
     if (i >= table.count)
         table.count = i + 1;
 }
@@ -860,8 +868,8 @@ void write_readings(output &out, const data &d)
     }
     for (int i = 0; i < hanja_block_size; ++i) {
         const char32_t c = unicode::hanja_block_character(i);
-        std::uint16_t at = unicode::is_ideograph(c) ? tables::empty_string
-                                                    : tables::not_an_ideograph;
+        std::uint16_t at =
+            unicode::is_ideograph(c) ? tables::empty_string : tables::not_an_ideograph;
         // Most characters of the blocks are no Hanja of KS X 1001, and read as the empty string.
         const int form = form_index(d, c);
         if (unicode::is_ideograph(c) && form >= 0 && d.readings_of_character[form].count > 0) {
@@ -890,11 +898,10 @@ std::uint16_t text_entry(const data &d, int position, int run)
 {
     const int listed = number_of(d.runs[run].syllable);
     const bool bu = form_index(d, d.source[position]) == unicode::hanja_block_index(bu_hanja);
-    return static_cast<std::uint16_t>(
-        (run + 1) | (bu ? tables::is_bu : 0) |
-        (rules::is_ryeol_or_ryul(listed) ? tables::is_ryeol : 0) |
-        (rules::opens_ryeol(listed) ? tables::opens_ryeol : 0) |
-        (rules::shortens_bul(listed) ? tables::shortens_bul : 0));
+    return static_cast<std::uint16_t>((run + 1) | (bu ? tables::is_bu : 0) |
+                                      (rules::is_ryeol_or_ryul(listed) ? tables::is_ryeol : 0) |
+                                      (rules::opens_ryeol(listed) ? tables::opens_ryeol : 0) |
+                                      (rules::shortens_bul(listed) ? tables::shortens_bul : 0));
 }
 
 std::uint16_t text_entry_of_character(const data &d, char32_t c)
@@ -920,7 +927,8 @@ void write_forms(const data &d, int reading, int listed, unsigned char *utf8, un
                                            rules::after_open_syllable(listed),
                                            rules::before_d_or_j(listed)};
     for (int f = 0; f < tables::form_count; ++f) {
-        const auto at = static_cast<std::size_t>(reading * tables::form_count + f);
+        const std::size_t at =
+            static_cast<std::size_t>(reading) * tables::form_count + static_cast<std::size_t>(f);
         const char32_t c = unicode::first_syllable + static_cast<char32_t>(forms[f]);
         unicode::encode_utf8(c, reinterpret_cast<char *>(utf8 + tables::utf8_form_size * at));
         const unsigned code = code_of_slot(d.slot_of_syllable[forms[f]] - 1);
@@ -992,26 +1000,35 @@ bool sound()
 
 } // namespace
 
+// The phases, in their order.
+int make_tables(data &d, const char *output_path)
+{
+    read_syllables(d);
+    read_compatibility(d);
+    read_readings(d);
+    if (!sound())
+        return EXIT_FAILURE;
+    index_hanja(d);
+    check_repeats(d);
+    check_characters(d);
+    read_main_readings(d);
+    check_rule_syllables(d);
+    if (!sound())
+        return EXIT_FAILURE;
+    write_tables(d, output_path);
+    return EXIT_SUCCESS;
+}
+
 int main(int argc, char *argv[])
 {
     if (argc != 3) {
         (void)std::fputs("usage: make_tables DATA_DIRECTORY OUTPUT_FILE\n", stderr);
         return EXIT_FAILURE;
     }
+    // Too large for the stack.
     auto *const d = new data{};
     d->directory = argv[1];
-    read_syllables(*d);
-    read_compatibility(*d);
-    read_readings(*d);
-    if (!sound())
-        return EXIT_FAILURE;
-    index_hanja(*d);
-    check_repeats(*d);
-    check_characters(*d);
-    read_main_readings(*d);
-    check_rule_syllables(*d);
-    if (!sound())
-        return EXIT_FAILURE;
-    write_tables(*d, argv[2]);
-    return EXIT_SUCCESS;
+    const int status = make_tables(*d, argv[2]);
+    delete d;
+    return status;
 }

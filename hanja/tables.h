@@ -96,10 +96,10 @@ inline constexpr std::uint16_t not_an_ideograph = 0xFFFF;
 //
 // A Hanja of a text reads as one syllable, and Korean spelling writes that syllable in one of
 // four forms (rules.h): as listed; at the start of a word; inside a word after a syllable with no
-// final or with ㄴ, where 렬 and 률 become 열 and 율; and, for 不, before ㄷ or ㅈ, where 불 becomes
-// 부. The forms of each reading are made ready in both encodings, so that writing one is a copy:
-// those of reading r, form f, at 16 * r + 4 * f in UTF-8, three bytes and a zero, and at
-// 8 * r + 2 * f in EUC-KR. Reading 0 is none.
+// final or with ㄴ, where 렬 and 률 become 열 and 율; and, for 不, before ㄷ or ㅈ, where 불
+// becomes 부. The forms of each reading are made ready in both encodings, so that writing one is a
+// copy: those of reading r, form f, at 16 * r + 4 * f in UTF-8, three bytes and a zero, and at 8 *
+// r + 2 * f in EUC-KR. Reading 0 is none.
 enum form : unsigned char { as_listed, at_word_start, after_open_syllable, before_d_or_j };
 inline constexpr int form_count = 4;
 inline constexpr std::size_t utf8_form_size = 4;

@@ -104,8 +104,7 @@ character classify(char32_t c, unsigned char size)
             return lone_byte;
     }
     const char32_t c = unicode::decode_utf8(at, length);
-    return c == unicode::no_character ? lone_byte
-                                      : classify(c, static_cast<unsigned char>(length));
+    return c == unicode::no_character ? lone_byte : classify(c, static_cast<unsigned char>(length));
 }
 
 [[gnu::always_inline]] inline character utf8_character(const char *at, std::size_t available)
@@ -309,9 +308,8 @@ void note_before(conversion &c, const character &ch)
 // What stands around the count ideographs of the run that come next, the first of them of this
 // entry, when the run ends after them before a syllable whose initial is ㄷ or ㅈ or not, or goes
 // on.
-[[gnu::always_inline]] inline surroundings surroundings_of(const conversion &c, int count,
-                                                          std::uint16_t first, bool ends,
-                                                          bool next_shortens)
+[[gnu::always_inline]] inline surroundings
+surroundings_of(const conversion &c, int count, std::uint16_t first, bool ends, bool next_shortens)
 {
     surroundings around{};
     around.spelled = (c.options & HANJA_TEXT_AS_LISTED) == 0;
@@ -382,8 +380,8 @@ struct run_bytes {
 // Writes count ideographs of a run, with what stands around them: each Hanja as its reading, or,
 // annotating, as it is, with its reading in the annotation after it; an ideograph without a
 // reading as it is, which ends an annotation. With the end of the run, its annotation ends too.
-void write_run(writer &w, conversion &c, const std::uint16_t *entries, int count,
-               decision readings, const run_bytes &bytes, bool ends)
+void write_run(writer &w, conversion &c, const std::uint16_t *entries, int count, decision readings,
+               const run_bytes &bytes, bool ends)
 {
     const bool in_utf8 = utf8(c);
     if (!annotating(c)) {
@@ -539,12 +537,12 @@ template <bool in_utf8>
 // piece at `stop`, taken. Gives where it stopped.
 [[gnu::noinline]] const char *take_as_it_comes(writer &w, conversion &c, const char *at,
                                                const std::uint16_t *entries, int count,
-                                               const char *next, const char *stop,
-                                               const char *end)
+                                               const char *next, const char *stop, const char *end)
 {
     const auto size = static_cast<unsigned char>(utf8(c) ? 3 : 2);
     for (int i = 0; i < count; ++i)
-        hold(w, c, {size, kind::ideograph, entries[i], no_syllable}, at + i * size);
+        hold(w, c, {size, kind::ideograph, entries[i], no_syllable},
+             at + static_cast<std::ptrdiff_t>(i) * size);
     if (next == stop)
         return next;
     const character ch = character_at(c, next, static_cast<std::size_t>(end - next));
@@ -641,7 +639,7 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
         std::uint16_t entries[longest_held];
         std::uint16_t all_entries = 0;
         const int count = gather_run<true>(stop, whole_end, entries, all_entries);
-        const char *const next = stop + 3 * count;
+        const char *const next = stop + static_cast<std::ptrdiff_t>(3) * count;
         if (count > 0 && count < longest_held && next < whole_end) {
             // Only a byte that may start one may start an ideograph, and only a Hangul syllable
             // has a syllable, which only a 不 before it asks for.
@@ -679,44 +677,53 @@ bool all_ascii(const char *at)
     return ((halves[0] | halves[1]) & 0x8080808080808080U) == 0;
 }
 
+// Copies ASCII and the pairs that are no Hanja from `at` on, up to a Hanja or a character cut
+// short by the end, and gives where it stopped; notes the character copied last, if any.
+[[gnu::always_inline]] inline const char *copy_euc_kr_to_stop(writer &out, conversion &c,
+                                                              const char *at, const char *end)
+{
+    const char *last = nullptr;
+    while (at < end) {
+        if (byte_at(at, 0) < 0x80) {
+            if (end - at > 16 && all_ascii(at)) {
+                std::memcpy(out.at, at, 16);
+                out.at += 16;
+                at += 16;
+            } else {
+                *out.at++ = *at++;
+            }
+            last = at - 1;
+            continue;
+        }
+        const character ch = euc_kr_character(at, static_cast<std::size_t>(end - at));
+        if (ch.size == 0 || ch.what == kind::ideograph)
+            break;
+        if (ch.size == 2)
+            std::memcpy(out.at, at, 2);
+        else
+            *out.at = *at;
+        out.at += ch.size;
+        last = at;
+        at += ch.size;
+    }
+    if (last != nullptr)
+        note_before(c, euc_kr_character(last, static_cast<std::size_t>(end - last)));
+    return at;
+}
+
 const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *end)
 {
     // Writing through a local writer, which no byte written can be taken for, and which is handed
     // back whenever the conversion takes over.
     writer out = w;
     while (at < end) {
-        const char *last = nullptr; // the character copied last
-        while (at < end) {
-            if (byte_at(at, 0) < 0x80) {
-                if (end - at > 16 && all_ascii(at)) {
-                    std::memcpy(out.at, at, 16);
-                    out.at += 16;
-                    at += 16;
-                } else {
-                    *out.at++ = *at++;
-                }
-                last = at - 1;
-                continue;
-            }
-            const character ch = euc_kr_character(at, static_cast<std::size_t>(end - at));
-            if (ch.size == 0 || ch.what == kind::ideograph)
-                break;
-            if (ch.size == 2)
-                std::memcpy(out.at, at, 2);
-            else
-                *out.at = *at;
-            out.at += ch.size;
-            last = at;
-            at += ch.size;
-        }
-        if (last != nullptr)
-            note_before(c, euc_kr_character(last, static_cast<std::size_t>(end - last)));
+        at = copy_euc_kr_to_stop(out, c, at, end);
         if (at == end)
             break;
         std::uint16_t entries[longest_held];
         std::uint16_t all_entries = 0;
         const int count = gather_run<false>(at, end, entries, all_entries);
-        const char *const next = at + 2 * count;
+        const char *const next = at + static_cast<std::ptrdiff_t>(2) * count;
         if (count > 0 && count < longest_held && next < end) {
             const character after = euc_kr_character(next, static_cast<std::size_t>(end - next));
             if (after.size != 0 && after.what != kind::ideograph) {
@@ -781,9 +788,7 @@ std::size_t cut_short_at_end(const conversion &c, const char *at, const char *en
     for (std::ptrdiff_t back = 1; back <= 3 && back <= end - at; ++back) {
         const unsigned char byte = byte_at(end, -back);
         if (!unicode::is_continuation(byte))
-            return unicode::sequence_length(byte) > back
-                       ? static_cast<std::size_t>(back)
-                       : 0;
+            return unicode::sequence_length(byte) > back ? static_cast<std::size_t>(back) : 0;
     }
     return 0;
 }

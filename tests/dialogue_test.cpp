@@ -1,19 +1,17 @@
-// The dialogue and the answering of operands, run in-process: on memory streams, and on streams
-// that fail where a test says.
+// The dialogue, run in-process: on memory streams, and on streams that fail where a test says.
 
 #include "case_name.h"
 #include "cases.h"
 #include "converse.h"
 #include "euc_kr.h"
+#include "faulty_file.h"
 #include "oracle.h"
 
 #include <hanja/hanja.h>
 
 #include <unistd.h>
 
-#include <command_line.h>
 #include <output.h>
-#include <text.h>
 
 #include <gtest/gtest.h>
 
@@ -114,59 +112,6 @@ TEST(DialogueUtf8, AnswersEveryHanjaAsTheLibraryReadsIt)
                 << std::hex << lead << trail;
         }
     EXPECT_EQ(as_in_euc_kr, 4888 - 2);
-}
-
-// A stream whose write, read or close fails where the test says, once, with the errno it says;
-// it counts the calls and keeps what it was given. A failed write takes no byte, which is what
-// the C library's own file streams make of a write(2) that fails. Reported as -1, which
-// fopencookie(3) asks for, a failure inside a long fwrite is not always seen by fwrite itself,
-// which may go on to write the rest.
-struct faulty_file {
-    int fail_write = 0; // which call fails, counting from 1; 0 for none
-    ssize_t failed_write_result = 0;
-    int fail_read = 0;
-    int error = EIO;
-    bool fail_close = false;
-    int writes = 0;
-    int reads = 0;
-    std::string written = {};
-    std::string to_read = {};
-    bool closed = false;
-};
-
-std::FILE *open_faulty(faulty_file &file, const char *mode)
-{
-    cookie_io_functions_t functions{};
-    functions.write = [](void *cookie, const char *bytes, std::size_t size) -> ssize_t {
-        auto &f = *static_cast<faulty_file *>(cookie);
-        if (++f.writes == f.fail_write) {
-            errno = f.error;
-            return f.failed_write_result;
-        }
-        f.written.append(bytes, size);
-        return static_cast<ssize_t>(size);
-    };
-    functions.read = [](void *cookie, char *bytes, std::size_t size) -> ssize_t {
-        auto &f = *static_cast<faulty_file *>(cookie);
-        if (++f.reads == f.fail_read) {
-            errno = f.error;
-            return -1;
-        }
-        const std::size_t n = std::min(size, f.to_read.size());
-        f.to_read.copy(bytes, n);
-        f.to_read.erase(0, n);
-        return static_cast<ssize_t>(n);
-    };
-    functions.close = [](void *cookie) {
-        auto &f = *static_cast<faulty_file *>(cookie);
-        f.closed = true;
-        if (f.fail_close) {
-            errno = EIO;
-            return -1;
-        }
-        return 0;
-    };
-    return fopencookie(&file, mode, functions);
 }
 
 struct input_case {
@@ -325,179 +270,5 @@ INSTANTIATE_TEST_SUITE_P(
         read_error_case{"u interrupted", syllable_in_utf8, utf8_ga, 2, EINTR,
                         echo(utf8_ga) + utf8_ga_answer, 0}),
     case_name{});
-
-// Operands: every one is checked before any is answered.
-struct operands_case {
-    const char *what;
-    question_kind kind;
-    std::vector<std::string> operands;
-    std::string output;
-    std::string errors;
-};
-
-class Operands : public testing::TestWithParam<operands_case>
-{
-};
-
-TEST_P(Operands, AreAllAnsweredOrNoneIs)
-{
-    const operands_case &c = GetParam();
-    const run_result result = answer_all(c.operands, c.kind);
-    EXPECT_EQ(result.output, c.output) << c.what;
-    EXPECT_EQ(result.errors, c.errors) << c.what;
-    EXPECT_EQ(result.status, c.errors.empty() ? exit_success : exit_usage) << c.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Operands, Operands,
-    testing::Values(
-        operands_case{"one syllable", {}, {ga}, ga_answer, ""},
-        operands_case{"syllables in order", {}, {gad, ga, gad}, "\n" + ga_answer + "\n", ""},
-        operands_case{"r Hanja", hanja_in_euc_kr, {rak, "\xFD\xFE"}, rak_answer + "\xC8\xFA\n", ""},
-        operands_case{"u syllables", syllable_in_utf8, {utf8_ga, "똠"}, utf8_ga_answer + "\n", ""},
-        operands_case{"ru Hanja", hanja_in_utf8, {utf8_rak, "㐀"}, utf8_rak_answer + "\n", ""},
-        operands_case{"two syllables in one",
-                      {},
-                      {ga + ga},
-                      "",
-                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: "
-                      "B0 A1 B0 A1\n"},
-        operands_case{"empty",
-                      {},
-                      {""},
-                      "",
-                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: it is "
-                      "empty\n"},
-        operands_case{"good and bad: nothing answered, each bad one named",
-                      {},
-                      {ga, "a", gad, rak},
-                      "",
-                      "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 61\n"
-                      "hanja: operand 4 is not one KS X 1001 Hangul syllable in EUC-KR: E4 C5\n"},
-        operands_case{"r a syllable",
-                      hanja_in_euc_kr,
-                      {ga},
-                      "",
-                      "hanja: operand 1 is not one KS X 1001 Hanja in EUC-KR: B0 A1\n"},
-        operands_case{"u EUC-KR",
-                      syllable_in_utf8,
-                      {ga},
-                      "",
-                      "hanja: operand 1 is not one Hangul syllable in UTF-8: B0 A1\n"},
-        operands_case{"u overlong",
-                      syllable_in_utf8,
-                      {"\xF0\x8A\xB0\x80"},
-                      "",
-                      "hanja: operand 1 is not one Hangul syllable in UTF-8: F0 8A B0 80\n"},
-        operands_case{"u syllable and a line end",
-                      syllable_in_utf8,
-                      {utf8_ga + "\n"},
-                      "",
-                      "hanja: operand 1 is not one Hangul syllable in UTF-8: EA B0 80 0A\n"},
-        operands_case{"UTF-8 without -u",
-                      {},
-                      {utf8_ga},
-                      "",
-                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: EA B0 80 "
-                      "(one in UTF-8, which -u reads)\n"},
-        operands_case{"r UTF-8 without -u, even an ideograph KS X 1001 lacks",
-                      hanja_in_euc_kr,
-                      {"㐀"},
-                      "",
-                      "hanja: operand 1 is not one KS X 1001 Hanja in EUC-KR: E3 90 80 (one in "
-                      "UTF-8, which -u reads)\n"},
-        operands_case{"ru a syllable",
-                      hanja_in_utf8,
-                      {utf8_ga},
-                      "",
-                      "hanja: operand 1 is not one CJK ideograph in UTF-8: EA B0 80\n"}),
-    case_name{});
-
-// A program started with no arguments at all, not even its name, asks its question.
-TEST(CommandLine, OfNoArgumentsAtAllIsTheDialogue)
-{
-    char *no_arguments[] = {nullptr};
-    EXPECT_EQ(read_command_line(0, no_arguments).asked, request::dialogue);
-}
-
-// Many answers, through a small buffer so that they take many writes: a write that fails, once,
-// leaves the start of the answers and stops them.
-const std::vector<const char *> many_answers(1000, lookup_hanja(0xB0, 0xA1));
-
-TEST(OperandsToFailingWrite, WriteNothingAfterItAndFailWith255)
-{
-    std::string right;
-    for (std::size_t i = 0; i < many_answers.size(); ++i)
-        right += ga_answer;
-
-    int writes = 0;
-    for (int failing = 0; failing == 0 || failing <= writes; ++failing) {
-        faulty_file file{.fail_write = failing};
-        std::FILE *out = open_faulty(file, "w");
-        ASSERT_NE(out, nullptr);
-        char buffer[100];
-        ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
-        const outcome result = write_answers(out, many_answers);
-        if (failing == 0) {
-            ASSERT_EQ(status_of(result), exit_success);
-            ASSERT_EQ(file.written, right);
-            writes = file.writes;
-            ASSERT_GT(writes, 10);
-            continue;
-        }
-        EXPECT_EQ(result.write_error, EIO) << "write " << failing;
-        EXPECT_EQ(file.writes, failing) << "written to after write " << failing;
-        EXPECT_EQ(right.compare(0, file.written.size(), file.written), 0) << "write " << failing;
-    }
-}
-
-// Even where the stream's fwrite counts every byte as taken, the failure shows in the status.
-TEST(OperandsToFailingWrite, FailWith255WhenTheStreamReportsMinusOne)
-{
-    faulty_file file{.fail_write = 3, .failed_write_result = -1};
-    std::FILE *out = open_faulty(file, "w");
-    ASSERT_NE(out, nullptr);
-    char buffer[100];
-    ASSERT_EQ(std::setvbuf(out, buffer, _IOFBF, sizeof buffer), 0);
-    EXPECT_EQ(status_of(write_answers(out, many_answers)), exit_failure);
-}
-
-// Text to a write that fails, once, at each write in turn: nothing after it, the start of the
-// right text before it, and the status says so.
-TEST(TextToFailingWrite, WritesNothingAfterItAndFailsWith255)
-{
-    std::string text;
-    while (text.size() < 600000)
-        text += "大韓民國의 憲法은 國際聯合\n";
-    std::FILE *input = std::tmpfile();
-    ASSERT_NE(input, nullptr);
-    ASSERT_EQ(std::fwrite(text.data(), 1, text.size(), input), text.size());
-    ASSERT_EQ(std::fflush(input), 0);
-    const char *no_files[] = {"-"};
-    const auto convert_into = [&](faulty_file &file) {
-        EXPECT_EQ(lseek(fileno(input), 0, SEEK_SET), 0);
-        std::FILE *out = open_faulty(file, "w");
-        EXPECT_NE(out, nullptr);
-        memory_output err;
-        const outcome result =
-            convert_files(no_files, HANJA_TEXT_UTF8, fileno(input), out, err.stream);
-        (void)std::fclose(err.stream);
-        EXPECT_EQ(err.written(), "");
-        return result;
-    };
-    faulty_file whole;
-    ASSERT_EQ(status_of(convert_into(whole)), exit_success);
-    const std::string right = whole.written;
-    ASSERT_EQ(right.size(), text.size());
-    ASSERT_GE(whole.writes, 4);
-    for (int failing = 1; failing <= whole.writes; ++failing) {
-        faulty_file file{.fail_write = failing, .error = ENOSPC};
-        const outcome result = convert_into(file);
-        EXPECT_EQ(result.write_error, ENOSPC) << "write " << failing;
-        EXPECT_EQ(file.writes, failing) << "written to after write " << failing;
-        EXPECT_EQ(right.compare(0, file.written.size(), file.written), 0) << "write " << failing;
-    }
-    (void)std::fclose(input);
-}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "case_name.h"
 #include "cases.h"
 #include "child_process.h"
+#include "euc_kr.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 namespace
 {
 
-enum class standard_output { pipe, full_device, closed, pipe_without_reader };
+enum class standard_output { pipe, full_device, closed, pipe_without_reader, file };
 
 struct program_result {
     std::string output;
@@ -37,8 +38,10 @@ struct child_process {
     int errors = -1; // our end of its standard error
 };
 
-// Starts the program with standard input from input_fd (or a pipe when input_fd is -1).
-child_process start(int input_fd, standard_output out, std::vector<std::string> args = {})
+// Starts the program with standard input from input_fd (or a pipe when input_fd is -1), and
+// standard output as asked: for standard_output::file, output_fd.
+child_process start(int input_fd, standard_output out, std::vector<std::string> args = {},
+                    int output_fd = -1)
 {
     child_process child;
     int in_pipe[2] = {-1, -1};
@@ -71,6 +74,9 @@ child_process start(int input_fd, standard_output out, std::vector<std::string> 
         posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
         close(out_pipe[0]);
         out_pipe[0] = -1;
+        break;
+    case standard_output::file:
+        posix_spawn_file_actions_adddup2(&actions, output_fd, 1);
         break;
     }
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
@@ -519,6 +525,51 @@ TEST_F(ProgramText, NamesWhatItCannotReadAndGoesOn)
     EXPECT_EQ(result.errors, "hanja: " + missing + ": No such file or directory\nhanja: " + folder +
                                  ": Is a directory\n");
     EXPECT_EQ(result.status, 255);
+}
+
+// A name too long for a message is shortened, at a character, and the reason is kept whole.
+TEST_F(ProgramText, ShortensALongNameAndKeepsTheReason)
+{
+    std::string missing = folder;
+    for (int part = 0; part < 8; ++part)
+        missing += "/" + std::string(40, 'x') + "한자 漢字";
+    ASSERT_GT(missing.size(), 400U);
+    const program_result result = run("", standard_output::pipe, {"-tu", missing});
+    const std::string reason = ": No such file or directory\n";
+    ASSERT_GT(result.errors.size(), reason.size());
+    EXPECT_LE(result.errors.size(), 320U);
+    EXPECT_EQ(result.errors.substr(result.errors.size() - reason.size()), reason);
+    const std::string shown = result.errors.substr(0, result.errors.size() - reason.size());
+    ASSERT_EQ(shown.substr(shown.size() - 3), "...");
+    EXPECT_EQ(("hanja: " + missing).rfind(shown.substr(0, shown.size() - 3), 0), 0U);
+    EXPECT_EQ(convert(shown, "UTF-8", "UTF-8"), shown) << "a character cut";
+    EXPECT_EQ(result.status, 255);
+}
+
+// A file that is standard output itself, appended to, is named and not read, as cat(1) does: the
+// text would grow with what is written, and the reading never end. The other files are converted.
+TEST_F(ProgramText, RefusesAFileThatIsItsOutput)
+{
+    const std::string text = write_file("text", "國際聯合\n");
+    const std::string other = write_file("other", "老人\n");
+    const int appended = open(text.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(appended, 0);
+    const int nothing = open("/dev/null", O_RDONLY);
+    ASSERT_GE(nothing, 0);
+    program_result result =
+        finish(start(nothing, standard_output::file, {"-tu", text, other}, appended));
+    EXPECT_EQ(result.errors, "hanja: " + text + ": input file is output file\n");
+    EXPECT_EQ(result.status, 255);
+    // And as standard input.
+    const int input = open(text.c_str(), O_RDONLY);
+    ASSERT_GE(input, 0);
+    result = finish(start(input, standard_output::file, {"-tu"}, appended));
+    EXPECT_EQ(result.errors, "hanja: standard input: input file is output file\n");
+    EXPECT_EQ(result.status, 255);
+    close(input);
+    close(nothing);
+    close(appended);
+    EXPECT_EQ(run("", standard_output::pipe, {"-tu", text}).output, "국제연합\n노인\n");
 }
 
 TEST_F(ProgramText, FailsWhenStandardInputCannotBeRead)

@@ -164,6 +164,17 @@ class Terminal : public testing::TestWithParam<terminal_case>
 {
 };
 
+// Whether luit shows EUC-KR at this terminal in UTF-8: it finds the character set in the
+// encodings of Debian's package xfonts-encodings, and without them shows other bytes or none.
+bool luit_converts_euc_kr(const std::string &luit)
+{
+    terminal_session probe = start_at_terminal(
+        {luit, "-encoding", "EUC-KR", "--", "/bin/sh", "-c", "printf '\\260\\241'"}, {});
+    probe.screen = read_until(probe.terminal).bytes;
+    (void)finish(probe);
+    return probe.screen.find("가") != std::string::npos;
+}
+
 TEST_P(Terminal, ShowsThePromptFirstAndAnswersWhatIsTyped)
 {
     terminal_case c = GetParam();
@@ -171,6 +182,9 @@ TEST_P(Terminal, ShowsThePromptFirstAndAnswersWhatIsTyped)
         c.command[0] = find_in_path("luit");
         if (c.command[0].empty())
             GTEST_SKIP() << "needs luit, from Debian's package luit";
+        if (!luit_converts_euc_kr(c.command[0]))
+            GTEST_SKIP() << "luit cannot convert EUC-KR here: it needs the encodings of Debian's "
+                            "package xfonts-encodings";
     }
     terminal_session session = start_at_terminal(c.command, c.environment);
     std::string expected;

@@ -11,7 +11,26 @@
 
 struct converted_text {
     std::string text;
-    bool within_room = true; // whether every call kept to the room that it asks for
+    // Whether every call kept to the room that it asks for: wrote no more bytes than that, and
+    // stored none past it.
+    bool within_room = true;
+};
+
+// Room for what a call may write, and a guard after it that no store may touch, in every build
+// and not only under AddressSanitizer; each piece is a copy of its own, so that a read past it
+// is one past the allocation too.
+struct room {
+    explicit room(std::size_t size) : bytes(size + guard_size, guard_byte), size(size) {}
+
+    [[nodiscard]] bool kept(std::size_t written) const
+    {
+        return written <= size && bytes.find_first_not_of(guard_byte, size) == std::string::npos;
+    }
+
+    static constexpr std::size_t guard_size = 64;
+    static constexpr char guard_byte = '\xA5';
+    std::string bytes;
+    std::size_t size;
 };
 
 // The text converted with the options, cut into pieces at the given places, in order.
@@ -25,17 +44,19 @@ inline converted_text convert_in_pieces(const std::string &text, unsigned option
     std::vector<std::size_t> ends = cuts;
     ends.push_back(text.size());
     for (const std::size_t to : ends) {
-        std::string out(HANJA_TEXT_ROOM(to - from), '\0');
+        const std::vector<char> piece(text.begin() + static_cast<std::ptrdiff_t>(from),
+                                      text.begin() + static_cast<std::ptrdiff_t>(to));
+        room out(HANJA_TEXT_ROOM(to - from));
         const std::size_t written =
-            hanja_text_convert(&state, text.data() + from, to - from, out.data());
-        converted.within_room &= written <= out.size();
-        converted.text.append(out, 0, written);
+            hanja_text_convert(&state, piece.data(), piece.size(), out.bytes.data());
+        converted.within_room &= out.kept(written);
+        converted.text.append(out.bytes, 0, written);
         from = to;
     }
-    std::string out(HANJA_TEXT_ROOM(0), '\0');
-    const std::size_t written = hanja_text_end(&state, out.data());
-    converted.within_room &= written <= out.size();
-    converted.text.append(out, 0, written);
+    room out(HANJA_TEXT_ROOM(0));
+    const std::size_t written = hanja_text_end(&state, out.bytes.data());
+    converted.within_room &= out.kept(written);
+    converted.text.append(out.bytes, 0, written);
     return converted;
 }
 

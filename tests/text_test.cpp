@@ -135,23 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "Hangul 한글, ASCII. ㄱㄴ ①"}),
     case_name{});
 
-// The rule a Hanja at the start of a word reads by, as the issue states it, on the letters of a
-// syllable as Unicode composes them: an initial ㄹ or ㄴ before ㅑ ㅒ ㅕ ㅖ ㅛ ㅠ or ㅣ becomes ㅇ,
-// an initial ㄹ before any other vowel ㄴ.
+// The rule a Hanja at the start of a word reads by, on the names of the letters of a syllable as
+// Unicode's Jamo.txt gives them: an initial ㄹ (R) or ㄴ (N) before ㅑ ㅒ ㅕ ㅖ ㅛ ㅠ or ㅣ becomes
+// ㅇ, which as an initial has no name, and an initial ㄹ before any other vowel ㄴ.
 std::string at_word_start(const std::string &syllable)
 {
-    const char32_t s = code_point(syllable, "UTF-8") - 0xAC00;
-    const char32_t initial = s / 588;
-    const char32_t vowel = s / 28 % 21;
-    const std::set<char32_t> y_or_i = {2, 3, 6, 7, 12, 17, 20}; // ㅑ ㅒ ㅕ ㅖ ㅛ ㅠ ㅣ
-    const char32_t r = 5;
-    const char32_t n = 2;
-    char32_t taken = initial;
-    if ((initial == r || initial == n) && y_or_i.contains(vowel))
-        taken = 11; // ㅇ
-    else if (initial == r)
-        taken = n;
-    return utf8(0xAC00 + (taken * 21 + vowel) * 28 + s % 28);
+    const unicode_reference &unicode = unicode_data();
+    unicode_reference::letters l = unicode.letters_of(code_point(syllable, "UTF-8"));
+    const std::set<std::string> y_or_i = {"YA", "YAE", "YEO", "YE", "YO", "YU", "I"};
+    if ((l.initial == "R" || l.initial == "N") && y_or_i.contains(l.vowel))
+        l.initial = "";
+    else if (l.initial == "R")
+        l.initial = "N";
+    return utf8(unicode.syllable_of(l.initial, l.vowel, l.final));
 }
 
 class EveryHanja : public testing::Test
@@ -167,7 +163,7 @@ class EveryHanja : public testing::Test
 // Every code in EUC-KR, inside a word, after 각, whose final ㄱ leaves 렬 and 률 as they are, and
 // at the start of one: the syllable it is listed under, lookup_reading's, which its own tests
 // check against Unihan's readings.
-TEST(EveryHanjaInEucKr, ReadsAsItIsListed)
+TEST_F(EveryHanja, ReadsInEucKrAsItIsListed)
 {
     const std::string gak = "\xB0\xA2"; // 각
     for (int lead = 0xCA; lead <= 0xFD; ++lead)
@@ -370,8 +366,11 @@ INSTANTIATE_TEST_SUITE_P(
         euc_kr_case{"a pair of KS X 1001 that is no syllable", "\xA1\xA1" + li, "\xA1\xA1" + i_},
         euc_kr_case{"CP949's 갂, a syllable, continues the word", "\x81\x41" + li, "\x81\x41" + ri},
         euc_kr_case{"CP949's last further syllable", "\xC6\x52" + li, "\xC6\x52" + ri},
-        euc_kr_case{"a further pair CP949 does not assign is a syllable", "\xC6\x53" + li,
+        euc_kr_case{"a pair past CP949's last is no letter", "\xC6\x81" + li, "\xC6\x81" + i_},
+        euc_kr_case{"past CP949's last, a lead before a letter is a byte alone", "\xC6\x53" + li,
                     "\xC6\x53" + ri},
+        euc_kr_case{"past CP949's last, a lead before a mark is a byte alone", "\xC6\x5B" + li,
+                    "\xC6\x5B" + i_},
         euc_kr_case{"bul at its code under bu reads bu", "\xDC\xF4\xB0\xA1", bu_ + "\xB0\xA1"},
         euc_kr_case{"bul before CP949's 닧, initial d", no + "\x88\xA3", bu_ + "\x88\xA3"},
         euc_kr_case{"bul before CP949's 잒, initial j", no + "\x9F\xE8", bu_ + "\x9F\xE8"},
@@ -403,6 +402,38 @@ TEST(EucKrBytes, CP949sFurtherSyllablesAreIconvs)
                 << std::hex << lead << trail;
         }
     EXPECT_EQ(checked, 8822);
+}
+
+// Every pair of CP949's lead bytes of syllables, 81 to C6, and its trail bytes, 41 to 5A, 61 to 7A
+// and 81 to FE, before 李: where iconv makes a Hangul syllable of it, the syllable continues the
+// word; where not, a pair whose trail is an ASCII letter is the lead byte alone and that letter,
+// which continues it too, and any other pair is no letter, and 李 starts a word.
+TEST(EucKrBytes, PairsThatAreNoSyllableAreNoLetter)
+{
+    int syllables = 0;
+    int letters = 0;
+    int no_letters = 0;
+    for (int lead = 0x81; lead <= 0xC6; ++lead)
+        for (int trail = 0x41; trail <= 0xFE; ++trail) {
+            if ((trail > 0x5A && trail < 0x61) || (trail > 0x7A && trail < 0x81))
+                continue;
+            const std::string pair = code_bytes(lead, trail);
+            const char32_t c = code_point(convert(pair, "UTF-8", "CP949"), "UTF-8");
+            std::string expected = ri;
+            if (c >= 0xAC00 && c <= 0xD7A3)
+                ++syllables;
+            else if (trail < 0x80)
+                ++letters;
+            else
+                expected = i_, ++no_letters;
+            ASSERT_EQ(convert_text(pair + li, 0), pair + expected) << std::hex << lead << trail;
+        }
+    // The syllables of KS X 1001 of those leads, B0 to C6, and CP949's 8822 further ones; the 66
+    // pairs past the last, C652, of which 34 end in an ASCII letter; and KS X 1001's symbols and
+    // letters, rows A1 to AF.
+    EXPECT_EQ(syllables, (0xC6 - 0xB0 + 1) * 94 + 8822);
+    EXPECT_EQ(letters, 34);
+    EXPECT_EQ(no_letters, 32 + (0xAF - 0xA1 + 1) * 94);
 }
 
 // A text of every kind of character and every rule, cut into two pieces at every place and into

@@ -20,11 +20,13 @@
 inline const std::string unicode_data_file = "/usr/share/unicode/UnicodeData.txt";
 inline const std::string unihan_readings_file = "/usr/share/unicode/Unihan_Readings.txt.bz2";
 inline const std::string unihan_sources_file = "/usr/share/unicode/Unihan_IRGSources.txt.bz2";
+inline const std::string jamo_file = "/usr/share/unicode/Jamo.txt";
 
 // Why the reference cannot be read, or empty when it can.
 inline std::string missing_unicode_data()
 {
-    for (const std::string &file : {unicode_data_file, unihan_readings_file, unihan_sources_file})
+    for (const std::string &file :
+         {unicode_data_file, unihan_readings_file, unihan_sources_file, jamo_file})
         if (access(file.c_str(), R_OK) != 0)
             return "needs " + file + " from Debian's package unicode-data";
     if (std::system("command -v bzcat >/dev/null 2>&1") != 0)
@@ -41,6 +43,38 @@ struct unicode_reference {
     std::map<int, char32_t> ks_source;
     // Unihan's kHangul: each reading in UTF-8 and its sources, "0E" for one.
     std::map<char32_t, std::map<std::string, std::string>> hangul;
+    // The short names of the letters of Hangul syllables, as Jamo.txt gives them, in the order of
+    // Unicode's composition of syllables: the initials, the vowels, and the finals after none.
+    std::vector<std::string> initials;
+    std::vector<std::string> vowels;
+    std::vector<std::string> finals{""};
+
+    // A syllable by its letters' names, composed as Unicode composes syllables; 0 for none.
+    [[nodiscard]] char32_t syllable_of(const std::string &initial, const std::string &vowel,
+                                       const std::string &final) const
+    {
+        const auto place = [](const std::vector<std::string> &names, const std::string &name) {
+            return static_cast<char32_t>(std::find(names.begin(), names.end(), name) -
+                                         names.begin());
+        };
+        const char32_t l = place(initials, initial);
+        const char32_t v = place(vowels, vowel);
+        const char32_t t = place(finals, final);
+        if (l == initials.size() || v == vowels.size() || t == finals.size())
+            return 0;
+        return 0xAC00 + (l * vowels.size() + v) * finals.size() + t;
+    }
+
+    // The letters' names of a syllable, as Unicode decomposes it.
+    struct letters {
+        std::string initial, vowel, final;
+    };
+    [[nodiscard]] letters letters_of(char32_t syllable) const
+    {
+        const std::size_t s = syllable - 0xAC00;
+        return {initials[s / (vowels.size() * finals.size())],
+                vowels[s / finals.size() % vowels.size()], finals[s % finals.size()]};
+    }
 
     [[nodiscard]] bool is_ideograph(char32_t c) const
     {
@@ -112,6 +146,25 @@ inline unicode_reference read_unicode_reference()
                     static_cast<char32_t>(std::stoul(fields[5], nullptr, 16));
         }
     }
+    // Jamo.txt: "1100; G   # HANGUL CHOSEONG KIYEOK", the letters that compose the syllables:
+    // the initials U+1100 to U+1112, the vowels U+1161 to U+1175, the finals U+11A8 to U+11C2.
+    std::ifstream jamo(jamo_file);
+    for (std::string line; std::getline(jamo, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto c = static_cast<char32_t>(std::stoul(line, nullptr, 16));
+        const std::size_t from = line.find(';') + 1;
+        std::string name = line.substr(from, line.find('#') - from);
+        name.erase(0, name.find_first_not_of(' '));
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (c >= 0x1100 && c <= 0x1112)
+            reference.initials.push_back(name);
+        else if (c >= 0x1161 && c <= 0x1175)
+            reference.vowels.push_back(name);
+        else if (c >= 0x11A8 && c <= 0x11C2)
+            reference.finals.push_back(name);
+    }
+
     // Unicode 15.1 added Extension I, which Debian's UnicodeData.txt, of 15.0, lacks.
     if (!reference.is_ideograph(0x2EBF0))
         reference.ideographs.emplace_back(0x2EBF0, 0x2EE5D);
