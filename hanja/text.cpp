@@ -521,14 +521,18 @@ template <bool in_utf8>
     const decision readings =
         decide_run(entries, count, all_entries,
                    surroundings_of(c, count, entries[0], true, shortens(syllable_after)));
-    if (annotating(c)) {
-        write_run(w, c, entries, count, readings, {at, size, nullptr, size}, true);
-        return;
-    }
-    // Writing through a local writer, which no byte written can be taken for.
+    // Writing through a local writer, which no byte written can be taken for. Annotated, the run
+    // is written as it is, then its readings, fewer than an annotation's most.
+    static_assert(longest_held <= most_annotated);
     writer out = w;
+    if (annotating(c)) {
+        put(out, at, static_cast<std::size_t>(count) * size);
+        *out.at++ = '(';
+    }
     for (int i = 0; i < count; ++i)
         put_reading(out, in_utf8, entries[i], form_decided(readings, i));
+    if (annotating(c))
+        *out.at++ = ')';
     w = out;
 }
 

@@ -132,6 +132,30 @@ foreach(kind static shared)
                   "LD_LIBRARY_PATH=${prefix}/lib" "${dir}/pkg_config_${language}")
   endforeach()
 
+  # The example of hanja_text(3), built as the page gives it: it converts a text, and a write that
+  # fails shows in its status, on a text longer than its buffer as on a short one.
+  file(READ "${prefix}/share/man/man3/hanja_text.3" page)
+  if(NOT page MATCHES "\n\\.EX\n(.*)\n\\.EE\n")
+    message(FATAL_ERROR "${kind}: hanja_text(3) has no example")
+  endif()
+  file(WRITE "${dir}/example.c" "${CMAKE_MATCH_1}\n")
+  run(${C_COMPILER} -std=c99 ${warnings} "${dir}/example.c" ${flags} -o "${dir}/example")
+  string(REPEAT "大韓民國의 憲法은 " 8000 long_text)
+  string(REPEAT "대한민국의 헌법은 " 8000 long_reading)
+  file(WRITE "${dir}/long_text" "${long_text}")
+  foreach(output "${dir}/example_output" /dev/full)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "LD_LIBRARY_PATH=${prefix}/lib" "${dir}/example"
+      INPUT_FILE "${dir}/long_text" OUTPUT_FILE "${output}" RESULT_VARIABLE status)
+    if(output STREQUAL "/dev/full" AND status EQUAL 0)
+      message(FATAL_ERROR "${kind}: the example of hanja_text(3) exits 0 on a full device")
+    elseif(NOT output STREQUAL "/dev/full")
+      file(READ "${output}" written)
+      if(NOT status EQUAL 0 OR NOT written STREQUAL long_reading)
+        message(FATAL_ERROR "${kind}: the example of hanja_text(3) failed (${status})")
+      endif()
+    endif()
+  endforeach()
+
   # The library shows nothing but its functions, and keeps all else under its own name.
   if(shared)
     execute_process(COMMAND ${NM} --dynamic --defined-only "${prefix}/${library}"

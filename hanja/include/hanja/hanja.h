@@ -79,16 +79,10 @@ HANJA_API const char *lookup_readings_utf8(uint_least32_t hanja);
  * HANJA_TEXT_ANNOTATE, in which each run of Hanja is followed by its reading in parentheses:
  * 大韓民國의 as 대한민국의 or as 大韓民國(대한민국)의. Everything else is copied byte for byte,
  * bytes that are not well-formed text included. A Hanja reads as the syllable that KS X 1001
- * lists it under, or, where it lists one Hanja under more than one and the text is UTF-8 in which
- * the Hanja is the unified ideograph, as its main reading (金 as 금, 樂 as 락). Then, as Korean
- * spelling has it, the initial-sound rule: at the start of a word a reading that starts with ㄹ
- * or with ㄴ before ㅑ ㅒ ㅕ ㅖ ㅛ ㅠ or ㅣ takes ㅇ (李 이, 歷史 역사), one that starts with ㄹ
- * before any other vowel ㄴ (樂園 낙원); inside a word, 렬 and 률 after a syllable with no final
- * consonant or with ㄴ become 열 and 율 (羅列 나열, 比率 비율). 不 read 불 becomes 부 before ㄷ and
- * ㅈ (不動産 부동산). A Hanja starts a word unless the character before it is an ideograph, a
- * Hangul syllable, or an ASCII letter or digit; and in a run of exactly four ideographs, the
- * third starts one too (國際聯合 국제연합). An ideograph that KS X 1001 lacks stays as it is; a run
- * of more than 256 Hanja is annotated in parts of 256.
+ * lists it under, or, in UTF-8, as its main reading where it lists it under more than one (金 금,
+ * 樂 락); and Korean spelling changes some readings at the start of a word and inside one (李 이,
+ * 羅列 나열, 不動産 부동산, 國際聯合 국제연합). The manual page hanja_text(3) states the readings
+ * and the rules whole.
  */
 #define HANJA_TEXT_UTF8 1U      /* the text is UTF-8; without it, EUC-KR */
 #define HANJA_TEXT_ANNOTATE 2U  /* each run of Hanja stays, its reading after it in parentheses */
@@ -119,7 +113,8 @@ HANJA_API void hanja_text_begin(hanja_text *text, unsigned options);
 /*
  * Converts the next piece of the text, of size bytes, writing at out all of the text that it can
  * decide, and holding back the rest for what follows. Gives the number of bytes written. However
- * the text is cut into pieces, all that is written, end included, is the same.
+ * the text is cut into pieces, all that is written, end included, is the same. out must not
+ * overlap piece: what is written may begin with what the piece before held back.
  */
 HANJA_API size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char *out);
 
