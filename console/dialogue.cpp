@@ -106,7 +106,7 @@ outcome query_dialogue(std::FILE *in, std::FILE *out_stream, question_kind kind)
         drop_rest_of_line(in, character[read - 1], result.read_error);
 
     if (const char *answer = answer_to(kind, {character, taken})) {
-        out.put(answer);
+        out.put({answer, answer_length(answer)});
         out.put("\n");
     }
     result.write_error = out.close();

@@ -44,7 +44,7 @@ outcome write_answers(std::FILE *out_stream, std::span<const char *const> answer
     char lines[4096];
     std::size_t used = 0;
     for (const char *answer : answers) {
-        const std::size_t length = std::strlen(answer);
+        const std::size_t length = answer_length(answer);
         if (used + length + 1 > sizeof lines) {
             out.put({lines, used});
             used = 0;

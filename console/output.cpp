@@ -8,7 +8,7 @@
 namespace
 {
 
-// The errno of a stream's failure; a stream of fopencookie(3) may fail and leave errno as it was.
+// The errno of a stream's failure; one of fopencookie(3) may fail and leave errno at 0.
 int stream_error()
 {
     return errno != 0 ? errno : EIO;
@@ -18,14 +18,12 @@ int stream_error()
 
 void output::put(std::string_view bytes)
 {
-    errno = 0;
     if (error == 0 && std::fwrite(bytes.data(), 1, bytes.size(), stream) != bytes.size())
         error = stream_error();
 }
 
 bool output::failed()
 {
-    errno = 0;
     if (error == 0 && std::ferror(stream) != 0)
         error = stream_error();
     return error != 0;
@@ -33,7 +31,6 @@ bool output::failed()
 
 void output::flush()
 {
-    errno = 0;
     if (error == 0 && std::fflush(stream) != 0)
         error = stream_error();
 }
@@ -42,7 +39,6 @@ int output::close()
 {
     // After a failure the stream holds nothing more to write: the C library drops what a failed
     // write did not take.
-    errno = 0;
     if (std::fclose(stream) != 0 && error == 0)
         error = stream_error();
     return error;

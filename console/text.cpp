@@ -6,22 +6,50 @@
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
 {
 
+// What is known of the file open at fd: whether it is a regular file, which one, and its size.
+// Asked of the kernel by statx(2) through syscall(2), whose symbol version the program needs
+// anyway: the C library's fstat would add a version of its own, which the loader checks at every
+// start of the program, for a question that only a text asks. A kernel that cannot say leaves
+// the file unknown.
+struct file_identity {
+    bool regular = false;
+    unsigned long long device = 0;
+    unsigned long long inode = 0;
+    unsigned long long size = 0;
+};
+
+file_identity identity_of(int fd)
+{
+    struct statx about = {};
+    file_identity id;
+    if (syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_SIZE, &about) ==
+        0) {
+        id.regular = S_ISREG(about.stx_mode);
+        id.device =
+            static_cast<unsigned long long>(about.stx_dev_major) << 32 | about.stx_dev_minor;
+        id.inode = about.stx_ino;
+        id.size = about.stx_size;
+    }
+    return id;
+}
+
 // Whether the file open at fd is the regular file out writes to, and still holds text to be read:
 // the text read would then grow with every piece written, and the reading never end.
-bool is_output_itself(int fd, const struct stat &out)
+bool is_output_itself(int fd, const file_identity &out)
 {
-    struct stat in {
-    };
-    if (!S_ISREG(out.st_mode) || fstat(fd, &in) != 0 || in.st_dev != out.st_dev ||
-        in.st_ino != out.st_ino)
+    if (!out.regular)
+        return false;
+    const file_identity in = identity_of(fd);
+    if (!in.regular || in.device != out.device || in.inode != out.inode)
         return false;
     const off_t offset = lseek(fd, 0, SEEK_CUR);
-    return offset < 0 || offset < in.st_size;
+    return offset < 0 || static_cast<unsigned long long>(offset) < in.size;
 }
 
 } // namespace
@@ -39,10 +67,7 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
     (void)std::setvbuf(out_stream, nullptr, _IONBF, 0); // cannot fail before the stream is used
     output out{out_stream};
     outcome result;
-    struct stat written_to {
-    };
-    if (fstat(fileno(out_stream), &written_to) != 0)
-        written_to.st_mode = 0;
+    const file_identity written_to = identity_of(fileno(out_stream));
 
     const auto convert = [&](int fd, std::string_view name) {
         if (is_output_itself(fd, written_to)) {

@@ -107,7 +107,7 @@ character classify(char32_t c, unsigned char size)
     return c == unicode::no_character ? lone_byte : classify(c, static_cast<unsigned char>(length));
 }
 
-[[gnu::always_inline]] inline character utf8_character(const char *at, std::size_t available)
+inline character utf8_character(const char *at, std::size_t available)
 {
     const unsigned char lead = byte_at(at, 0);
     if (lead < 0x80)
@@ -294,7 +294,8 @@ bool annotating(const conversion &c)
     return (c.options & HANJA_TEXT_ANNOTATE) != 0;
 }
 
-character character_at(const conversion &c, const char *at, std::size_t available)
+// A character in either encoding, where no loop waits on it.
+[[gnu::noinline]] character character_at(const conversion &c, const char *at, std::size_t available)
 {
     return utf8(c) ? utf8_character(at, available) : euc_kr_character(at, available);
 }
@@ -483,12 +484,18 @@ constexpr bool may_start_an_ideograph(unsigned char byte)
 
 // The syllable of the character at `at`, which is no ideograph, in UTF-8: only a Hangul syllable
 // has one, and its lead byte is one that cannot start an ideograph.
-int syllable_at(const char *at, const char *end)
+[[gnu::noinline]] int syllable_at(const char *at, const char *end)
 {
     const unsigned char lead = byte_at(at, 0);
     if (lead < 0xEA || lead > 0xED || end - at < 3)
         return no_syllable;
     return utf8_character(at, static_cast<std::size_t>(end - at)).syllable;
+}
+
+// Whether the character at `at` is an ideograph, in UTF-8.
+[[gnu::noinline]] bool ideograph_at(const char *at, const char *end)
+{
+    return utf8_character(at, static_cast<std::size_t>(end - at)).what == kind::ideograph;
 }
 
 // The run of Hanja that starts at `at`, of three bytes each in UTF-8 and two in EUC-KR, up to
@@ -655,8 +662,7 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
                 at = next;
                 continue;
             }
-            if (utf8_character(next, static_cast<std::size_t>(end - next)).what !=
-                kind::ideograph) {
+            if (!ideograph_at(next, end)) {
                 write_whole_run<true>(out, c, stop, entries, count, all_entries, no_syllable);
                 at = next;
                 continue;
@@ -711,7 +717,7 @@ bool all_ascii(const char *at)
         at += ch.size;
     }
     if (last != nullptr)
-        note_before(c, euc_kr_character(last, static_cast<std::size_t>(end - last)));
+        note_before(c, character_at(c, last, static_cast<std::size_t>(end - last)));
     return at;
 }
 
