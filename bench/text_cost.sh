@@ -2,7 +2,7 @@
 # The cost of the text filter through a pipe, against cat(1) measured beside it: 64 MB of ASCII,
 # of Korean text in which one word in twenty is Hanja and of Korean text in which three words in
 # five are, which sample_text writes; hanja -tu and -au, and hanja -t and -a on the same text in
-# EUC-KR, each the best of three. Then Python's str.translate with a dict of the same readings,
+# EUC-KR, each the best of five. Then Python's str.translate with a dict of the same readings,
 # and the most memory that hanja holds on any of them.
 #
 # usage: text_cost.sh TOOL SAMPLE_TEXT PEAK_MEMORY_LAUNCHER
@@ -20,11 +20,11 @@ for text in ascii:0 few:5 many:60; do
 	"$sample_text" $size "$hanja_words" >"$work/$name.euc-kr"
 done
 
-best_of_three() { # milliseconds, the least of three runs of the command with the input
+best_of_five() { # milliseconds, the least of five runs of the command with the input
 	input=$1
 	shift
 	best=
-	for run in 1 2 3; do
+	for run in 1 2 3 4 5; do
 		start=$(date +%s%N)
 		"$@" <"$input" | cat >/dev/null
 		ms=$((($(date +%s%N) - start) / 1000000))
@@ -36,19 +36,30 @@ ratio() {
 	awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'
 }
 
+# The targets, as a multiple of cat on the same text: hanja -tu on each text, hanja -t on the
+# dense one.
+target_of() { # flags, text
+	case $1:$2 in
+	-tu:ascii) echo 1.1 ;;
+	-tu:few) echo 1.25 ;;
+	-tu:many) echo 2 ;;
+	-t:many) echo 3.5 ;;
+	esac
+}
+
 over=0
-for text in ascii:1.25 few:1.5 many:3; do
-	name=${text%:*} target=${text#*:}
+for name in ascii few many; do
 	for encoding in utf8 euc-kr; do
 		input=$work/$name.$encoding
-		cat_ms=$(best_of_three "$input" cat)
+		cat_ms=$(best_of_five "$input" cat)
 		for option in t a; do
 			flags=-$option
 			[ $encoding = utf8 ] && flags=${flags}u
-			ms=$(best_of_three "$input" "$tool" "$flags")
+			ms=$(best_of_five "$input" "$tool" "$flags")
 			printf 'hanja %s, %s text in %s: %s ms, cat %s ms: %sx' "$flags" "$name" "$encoding" \
 				"$ms" "$cat_ms" "$(ratio "$ms" "$cat_ms")"
-			if [ "$flags" = -tu ]; then
+			target=$(target_of "$flags" $name)
+			if [ -n "$target" ]; then
 				printf ' (target %sx)' "$target"
 				awk -v a="$ms" -v b="$cat_ms" -v t="$target" 'BEGIN { exit !(a / b <= t) }' || over=1
 			fi
@@ -70,13 +81,13 @@ with open(sys.argv[1], encoding="utf-8") as h, open(sys.argv[2], encoding="utf-8
 text = sys.stdin.buffer.read().decode("utf-8", "surrogateescape")
 sys.stdout.buffer.write(text.translate(table).encode("utf-8", "surrogateescape"))
 PY
-	for name in few many; do
+	for name in ascii few many; do
 		input=$work/$name.utf8
-		python_ms=$(best_of_three "$input" python3 "$work/translate.py" "$work/hanja" "$work/readings")
-		ms=$(best_of_three "$input" "$tool" -tu)
-		printf 'Python str.translate, %s text: %s ms; hanja -tu %sx faster (target 20x)\n' "$name" \
+		python_ms=$(best_of_five "$input" python3 "$work/translate.py" "$work/hanja" "$work/readings")
+		ms=$(best_of_five "$input" "$tool" -tu)
+		printf 'Python str.translate, %s text: %s ms; hanja -tu %sx faster (target 25x)\n' "$name" \
 			"$python_ms" "$(ratio "$python_ms" "$ms")"
-		awk -v a="$python_ms" -v b="$ms" 'BEGIN { exit !(a / b >= 20) }' || over=1
+		awk -v a="$python_ms" -v b="$ms" 'BEGIN { exit !(a / b >= 25) }' || over=1
 	done
 else
 	echo "python3: not found, not measured"
