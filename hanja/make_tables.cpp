@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -1025,10 +1026,14 @@ int main(int argc, char *argv[])
         (void)std::fputs("usage: make_tables DATA_DIRECTORY OUTPUT_FILE\n", stderr);
         return EXIT_FAILURE;
     }
-    // Too large for the stack.
-    auto *const d = new data{};
+    // Too large for the stack, and allocated by the C library, so that the generator needs no C++
+    // library to link against or to load: it is built and run at every build.
+    void *const memory = std::calloc(1, sizeof(data));
+    if (memory == nullptr)
+        fail("cannot allocate for", argv[1]);
+    auto *const d = ::new (memory) data{};
     d->directory = argv[1];
     const int status = make_tables(*d, argv[2]);
-    delete d;
+    std::free(memory);
     return status;
 }
