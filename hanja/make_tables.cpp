@@ -101,6 +101,18 @@ void add_reading(readings &r, int run)
         r.run[r.count++] = run;
 }
 
+// A node of the trie of words: its syllable, whether a word ends there, its children and its next
+// sibling, by number, 0 for none.
+constexpr int most_trie_nodes = 1 << 17;
+
+struct trie_node {
+    int syllable;
+    bool ends_word;
+    int first_child;
+    int last_child;
+    int next_sibling;
+};
+
 // Everything the phases read and derive. Characters of the blocks that hold the Hanja are indexed
 // by unicode::hanja_block_index, Hanja by position, syllables of KS X 1001 by slot; "+ 1" marks a
 // number of which 0 means none.
@@ -139,6 +151,13 @@ struct data {
 
     // main_readings.txt: the run + 1 of the main reading of each Hanja, by unified form.
     int main_reading_of[hanja_block_size];
+
+    // words.txt: the words that the text conversion reads by, as a trie of their syllables, made
+    // as they are read, node 0 its root; and how many words it holds. Words that the dictionary
+    // only has as verbs or adjectives are checked, not kept.
+    trie_node nodes[most_trie_nodes];
+    int node_count;
+    int word_count;
 };
 
 // The unified ideograph that c is canonically equivalent to: c itself unless it is a
@@ -642,6 +661,115 @@ mappings both_mappings(const data &d, int position)
     return {{d.converted[position], d.source[position]}};
 }
 
+// words.txt: "가감 n", a word and the marks of what the dictionary says it is. Read once the
+// readings are known, which tell what syllables a word may hold: Hanja write the first as a
+// reading at a word's start, and each other as a reading inside a word.
+
+struct syllable_sets {
+    bool at_start[unicode::syllable_count];
+    bool inside[unicode::syllable_count];
+};
+
+void gather_syllables(const data &d, syllable_sets &sets)
+{
+    for (int i = 0; i < d.run_count; ++i) {
+        const int listed = number_of(d.runs[i].syllable);
+        sets.at_start[rules::at_word_start(listed)] = true;
+        sets.inside[listed] = true;
+        sets.inside[rules::after_open_syllable(listed)] = true;
+    }
+}
+
+// The words the text conversion reads by are those that the dictionary has as anything but a verb
+// or an adjective alone: nouns, roots of verbs and adjectives, and words that take no endings.
+constexpr const char *marks_in_order = "nvra-";
+
+bool is_read_by(const char *marks)
+{
+    return std::strpbrk(marks, "nra-") != nullptr;
+}
+
+void add_word(data &d, const int *syllables, int length)
+{
+    int node = 0;
+    for (int i = 0; i < length; ++i) {
+        trie_node &parent = d.nodes[node];
+        if (parent.last_child != 0 && d.nodes[parent.last_child].syllable == syllables[i]) {
+            node = parent.last_child;
+            continue;
+        }
+        if (d.node_count == most_trie_nodes) {
+            fault("words.txt", 0, "more than %d syllables in the trie of words", most_trie_nodes);
+            return;
+        }
+        const int child = d.node_count++;
+        d.nodes[child].syllable = syllables[i];
+        if (parent.last_child != 0)
+            d.nodes[parent.last_child].next_sibling = child;
+        else
+            parent.first_child = child;
+        parent.last_child = child;
+        node = child;
+    }
+    d.nodes[node].ends_word = true;
+    ++d.word_count;
+}
+
+void read_words(data &d)
+{
+    auto *const sets = static_cast<syllable_sets *>(std::calloc(1, sizeof(syllable_sets)));
+    if (sets == nullptr)
+        fail("cannot allocate for", "words.txt");
+    gather_syllables(d, *sets);
+    data_file file{};
+    open_data(file, d, "words.txt");
+    d.node_count = 1;
+    char previous[sizeof file.line] = "";
+    constexpr int longest_word = 32;
+    while (next_line(file)) {
+        char *const space = std::strchr(file.line, ' ');
+        if (space == nullptr) {
+            fault(file.path, file.number, "a line is a word, a space and its marks");
+            continue;
+        }
+        *space = '\0'; // the word, then its marks
+        const char *const word = file.line;
+        const char *const marks = space + 1;
+        int syllables[longest_word];
+        int length = 0;
+        const char *at = word;
+        bool read = true;
+        for (char32_t c = 0; *at != '\0' && read; ++length) {
+            read = length < longest_word && take_character(at, c) && unicode::is_hangul_syllable(c);
+            if (read)
+                syllables[length] = number_of(c);
+        }
+        if (!read || length < 2) {
+            fault(file.path, file.number, "%s: not a word of two Hangul syllables or more", word);
+            continue;
+        }
+        const char *mark = marks;
+        for (const char *expected = marks_in_order; *mark != '\0' && *expected != '\0'; ++expected)
+            if (*mark == *expected)
+                ++mark;
+        if (*marks == '\0' || *mark != '\0')
+            fault(file.path, file.number, "%s: the marks are some of \"%s\", in that order", word,
+                  marks_in_order);
+        for (int i = 0; i < length; ++i)
+            if (!(i == 0 ? sets->at_start : sets->inside)[syllables[i]])
+                fault(file.path, file.number, "%s: no Hanja is written %s %s", word,
+                      text_of(unicode::first_syllable + static_cast<char32_t>(syllables[i])).bytes,
+                      i == 0 ? "at the start of a word" : "inside a word");
+        if (std::strcmp(previous, word) >= 0)
+            fault(file.path, file.number, "%s: out of order: the words follow their code points",
+                  word);
+        (void)std::snprintf(previous, sizeof previous, "%s", word);
+        if (is_read_by(marks))
+            add_word(d, syllables, length);
+    }
+    std::free(sets);
+}
+
 // Indexing: the Hanja and the characters by unified form, with their readings and first codes.
 void index_hanja(data &d)
 {
@@ -905,6 +1033,20 @@ std::uint16_t text_entry(const data &d, int position, int run)
                                       (rules::shortens_bul(listed) ? tables::shortens_bul : 0));
 }
 
+// The Hanja that a unified ideograph of a text stands for, whose main reading it reads as, where
+// KS X 1001 lists it under more than one syllable; -1 for any other character.
+int hanja_of_more_readings(const data &d, char32_t c)
+{
+    const int index = unicode::hanja_block_index(c);
+    if (!unicode::is_ideograph(c) || d.code_of_compatibility_ideograph[index] != 0)
+        return -1;
+    const int form = form_index(d, c);
+    if (form < 0 || d.first_code_of_character[form] == 0)
+        return -1;
+    const int hanja = form_index(d, d.source[d.first_code_of_character[form] - 1]);
+    return d.readings_of_hanja[hanja].count > 1 ? hanja : -1;
+}
+
 std::uint16_t text_entry_of_character(const data &d, char32_t c)
 {
     const int index = unicode::hanja_block_index(c);
@@ -918,7 +1060,10 @@ std::uint16_t text_entry_of_character(const data &d, char32_t c)
     const int position = d.first_code_of_character[form] - 1;
     const int hanja = form_index(d, d.source[position]);
     const readings &r = d.readings_of_hanja[hanja];
-    return text_entry(d, position, r.count == 1 ? r.run[0] : d.main_reading_of[hanja] - 1);
+    if (r.count == 1)
+        return text_entry(d, position, r.run[0]);
+    return static_cast<std::uint16_t>(text_entry(d, position, d.main_reading_of[hanja] - 1) |
+                                      tables::has_other_readings);
 }
 
 // A syllable's forms, as the rules make them of its reading, in both encodings.
@@ -973,6 +1118,118 @@ void write_text_tables(output &out, const data &d)
     write_entries(out, "syllable_of_extension", syllable_of_extension);
 }
 
+// The trie of words, its nodes numbered as a breadth-first walk meets them, so that the children of
+// each node follow one another and those of the next node follow them: a node gives its syllable,
+// whether a word ends there and its first child, and the one after it where its children end. A
+// last node gives where the children of the others end.
+void write_words(output &out, const data &d)
+{
+    auto *const order = static_cast<int *>(std::calloc(most_trie_nodes, sizeof(int)));
+    auto *const trie = static_cast<unsigned char *>(std::calloc(most_trie_nodes + 1, 4));
+    if (order == nullptr || trie == nullptr)
+        fail("cannot allocate for", "words.txt");
+    int count = 1; // order[0] is the root
+    int next_child = 1;
+    for (int walked = 0; walked < count; ++walked) {
+        const trie_node &node = d.nodes[order[walked]];
+        const auto packed = static_cast<std::uint32_t>(node.syllable) |
+                            (node.ends_word ? tables::ends_word : 0U) |
+                            static_cast<std::uint32_t>(next_child) << tables::first_child_shift;
+        for (int i = 0; i < 4; ++i)
+            trie[4 * walked + i] = static_cast<unsigned char>(packed >> (8 * i));
+        for (int child = node.first_child; child != 0; child = d.nodes[child].next_sibling) {
+            order[count++] = child;
+            ++next_child;
+        }
+    }
+    const auto last = static_cast<std::uint32_t>(next_child) << tables::first_child_shift;
+    for (int i = 0; i < 4; ++i)
+        trie[4 * count + i] = static_cast<unsigned char>(last >> (8 * i));
+    write_bytes(out, "unsigned char", "word_trie", trie, 4 * (count + 1));
+    std::free(trie);
+    std::free(order);
+}
+
+// The readings of each unified ideograph that reads as the main reading of a Hanja of more: its
+// readings, the main one first, then the others in code order, but for those that a rule makes of
+// another, as 율 of 률 and 부 of 불, which the rules decide. With each, the reading that is written
+// for it as listed: itself, or, for one that the initial-sound rule makes of another, as 연 of 련
+// for 聯, that other. By the character's place in the blocks, in order.
+void write_other_readings(output &out, const data &d)
+{
+    entries at;
+    entries places;
+    entries lists;
+    int count = 0;
+    const auto add = [&lists](int reading, int listed) {
+        set_entry(lists, lists.count, static_cast<std::uint16_t>(reading));
+        set_entry(lists, lists.count, static_cast<std::uint16_t>(listed));
+    };
+    for (int i = 0; i < hanja_block_size; ++i) {
+        const int hanja = hanja_of_more_readings(d, unicode::hanja_block_character(i));
+        if (hanja < 0)
+            continue;
+        const readings &r = d.readings_of_hanja[hanja];
+        const int main_run = d.main_reading_of[hanja] - 1;
+        set_entry(places, count, static_cast<std::uint16_t>(i));
+        set_entry(at, count++, static_cast<std::uint16_t>(lists.count));
+        add(main_run + 1, main_run + 1);
+        for (int k = 0; k < r.count; ++k) {
+            const int syllable = number_of(d.runs[r.run[k]].syllable);
+            bool made_by_a_rule = false;
+            int listed = r.run[k];
+            for (int other = 0; other < r.count; ++other) {
+                const int of = number_of(d.runs[r.run[other]].syllable);
+                made_by_a_rule |= of != syllable && (rules::after_open_syllable(of) == syllable ||
+                                                     rules::before_d_or_j(of) == syllable);
+                if (of != syllable && rules::at_word_start(of) == syllable)
+                    listed = r.run[other];
+            }
+            if (r.run[k] != main_run && !made_by_a_rule)
+                add(r.run[k] + 1, listed + 1);
+        }
+        set_entry(lists, lists.count, 0);
+    }
+    write_entries(out, "other_readings_of", places);
+    write_entries(out, "other_readings_at", at);
+    write_entries(out, "other_readings", lists);
+    (void)std::fprintf(out.file, "const int other_readings_count = %d;\n\n", count);
+}
+
+// For a dictionary of words in Hanja: the syllables of each reading's forms; the unified
+// ideograph of each code, as Unicode's source data gives it; and that of each compatibility
+// ideograph, by its place among them, four bytes each, 0 for a code point unassigned.
+void write_for_words(output &out, const data &d)
+{
+    entries syllables;
+    for (int i = 0; i < d.run_count; ++i) {
+        const int listed = number_of(d.runs[i].syllable);
+        const int forms[tables::form_count] = {listed, rules::at_word_start(listed),
+                                               rules::after_open_syllable(listed),
+                                               rules::before_d_or_j(listed)};
+        for (int f = 0; f < tables::form_count; ++f)
+            set_entry(syllables, (i + 1) * tables::form_count + f,
+                      static_cast<std::uint16_t>(forms[f]));
+    }
+    entries unified_of_code;
+    for (int p = 0; p < hanja_codes; ++p)
+        set_entry(unified_of_code, p, static_cast<std::uint16_t>(unified_form(d, d.source[p])));
+    constexpr int compatibility_size =
+        unicode::size_of(unicode::hanja_blocks[1]) + unicode::size_of(unicode::hanja_blocks[2]);
+    unsigned char unified_of_compatibility[4 * compatibility_size] = {};
+    for (int i = 0; i < compatibility_size; ++i) {
+        const char32_t c =
+            unicode::hanja_block_character(unicode::size_of(unicode::hanja_blocks[0]) + i);
+        const char32_t unified = unicode::is_ideograph(c) ? unified_form(d, c) : 0;
+        for (int b = 0; b < 4; ++b)
+            unified_of_compatibility[4 * i + b] = static_cast<unsigned char>(unified >> (8 * b));
+    }
+    write_entries(out, "reading_syllables", syllables);
+    write_entries(out, "unified_of_code", unified_of_code);
+    write_bytes(out, "unsigned char", "unified_of_compatibility", unified_of_compatibility,
+                4 * compatibility_size);
+}
+
 void write_tables(const data &d, const char *path)
 {
     output out{path, std::fopen(path, "w")};
@@ -984,6 +1241,9 @@ void write_tables(const data &d, const char *path)
     write_lists(out, d);
     write_readings(out, d);
     write_text_tables(out, d);
+    write_words(out, d);
+    write_other_readings(out, d);
+    write_for_words(out, d);
     (void)std::fputs("} // namespace hanja::tables\n", out.file);
     if (std::ferror(out.file) != 0 || std::fclose(out.file) != 0)
         fail("cannot write", out.path);
@@ -1014,6 +1274,9 @@ int make_tables(data &d, const char *output_path)
     check_characters(d);
     read_main_readings(d);
     check_rule_syllables(d);
+    if (!sound())
+        return EXIT_FAILURE;
+    read_words(d);
     if (!sound())
         return EXIT_FAILURE;
     write_tables(d, output_path);

@@ -117,6 +117,7 @@ inline constexpr std::uint16_t is_bu = 0x0400;        // 不, which is 부 befor
 inline constexpr std::uint16_t is_ryeol = 0x0800;     // reads 렬 or 률
 inline constexpr std::uint16_t opens_ryeol = 0x1000;  // 렬 or 률 after its reading is 열 or 율
 inline constexpr std::uint16_t shortens_bul = 0x2000; // its reading's initial is ㄷ or ㅈ
+inline constexpr std::uint16_t has_other_readings = 0x4000; // other_readings_of holds it
 [[gnu::visibility("hidden")]] extern const unsigned char euc_kr_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_reading[];
 
@@ -124,6 +125,34 @@ inline constexpr std::uint16_t shortens_bul = 0x2000; // its reading's initial i
 // and those of the further codes that CP949 gives the other 8822 syllables, in their order.
 [[gnu::visibility("hidden")]] extern const unsigned char syllable_of_slot[];
 [[gnu::visibility("hidden")]] extern const unsigned char syllable_of_extension[];
+
+// Words, which a text is read by (words.h): the words of the word list as a trie of their
+// syllables. Each node is four bytes, low byte first: its syllable by number, whether a word ends
+// there, and its first child; its children are the nodes from there up to the first child of the
+// node after it. The root is node 0, and a node after the last closes it.
+inline constexpr std::uint32_t syllable_mask = 0x3FFF;
+inline constexpr std::uint32_t ends_word = 0x4000;
+inline constexpr int first_child_shift = 15;
+[[gnu::visibility("hidden")]] extern const unsigned char word_trie[];
+
+// The readings that a unified ideograph of a text may be read by, where it stands for a Hanja
+// that KS X 1001 lists under more than one: the characters, by their places in the blocks that
+// hold the Hanja, in order; where their readings start; and the readings, the main one first,
+// each with the reading written for it as listed, each list ended by 0.
+[[gnu::visibility("hidden")]] extern const unsigned char other_readings_of[];
+[[gnu::visibility("hidden")]] extern const unsigned char other_readings_at[];
+[[gnu::visibility("hidden")]] extern const unsigned char other_readings[];
+[[gnu::visibility("hidden")]] extern const int other_readings_count;
+
+// The syllable of each form of each reading, by number: form f of reading r at 4 * r + f.
+[[gnu::visibility("hidden")]] extern const unsigned char reading_syllables[];
+
+// For the words of a dictionary, which are matched by their unified ideographs: that of each code
+// of KS X 1001, by position, as Unicode's source data gives it; and that of each compatibility
+// ideograph, by its place among those of the blocks that hold the Hanja, four bytes each, low
+// byte first, 0 for a code point that Unicode has not assigned.
+[[gnu::visibility("hidden")]] extern const unsigned char unified_of_code[];
+[[gnu::visibility("hidden")]] extern const unsigned char unified_of_compatibility[];
 
 } // namespace hanja::tables
 

@@ -12,6 +12,7 @@
 #include "rules.h"
 #include "tables.h"
 #include "unicode.h"
+#include "words.h"
 
 #include <cstddef>
 #include <cstring>
@@ -184,7 +185,7 @@ constexpr int extension_codes = unicode::syllable_count - tables::syllable_codes
 // word too. The hold keeps more than this, so that a run is known to be of this length only once
 // it has ended.
 constexpr int words_of_two_in = 4;
-constexpr int longest_held = 32;
+constexpr int longest_held = words::longest_read;
 static_assert(longest_held > words_of_two_in);
 
 // What stands around the Hanja of a run, or of the part of a run read together, and how it is
@@ -217,32 +218,36 @@ struct surroundings {
     return tables::as_listed;
 }
 
-// A run's readings as decided: the form of each Hanja's reading, two bits each, Hanja i at bits
-// 2i and 2i + 1; 0 is as listed.
-using decision = std::uint64_t;
+// A run's readings as decided: by the rules, the form of each Hanja's reading, two bits each,
+// Hanja i at bits 2i and 2i + 1, 0 being as listed; or, where words read the run, the syllable of
+// each Hanja.
+struct decision {
+    std::uint64_t forms = 0;
+    bool by_words = false;
+    std::uint16_t syllables[longest_held];
+};
 static_assert(2 * longest_held <= 64);
 
-tables::form form_decided(decision readings, int i)
+tables::form form_decided(const decision &readings, int i)
 {
-    return static_cast<tables::form>(readings >> (2 * i) & 3U);
+    return static_cast<tables::form>(readings.forms >> (2 * i) & 3U);
 }
 
-// The one place where the readings of a run are decided, from its Hanja, each by its entry (0 for
-// an ideograph without a reading), what stands around them, and all of their entries or'ed
-// together: without 렬, 률 or 不 among them, only the first and the third may read otherwise than
-// as listed.
-[[gnu::always_inline]] inline decision decide_run(const std::uint16_t *entries, int count,
-                                                  std::uint16_t all_entries,
-                                                  const surroundings &around)
+// The forms of a run's readings by the rules, from its Hanja, each by its entry, and all of their
+// entries or'ed together: without 렬, 률 or 不 among them, only the first and the third may read
+// otherwise than as listed.
+[[gnu::always_inline]] inline std::uint64_t forms_by_rules(const std::uint16_t *entries, int count,
+                                                           std::uint16_t all_entries,
+                                                           const surroundings &around)
 {
     const auto form = [&](int i) {
-        return static_cast<decision>(form_in_run(entries, i, count, around)) << (2 * i);
+        return static_cast<std::uint64_t>(form_in_run(entries, i, count, around)) << (2 * i);
     };
     if ((all_entries & (tables::is_ryeol | tables::is_bu)) != 0) {
-        decision readings = 0;
+        std::uint64_t forms = 0;
         for (int i = 0; i < count; ++i)
-            readings |= form(i);
-        return readings;
+            forms |= form(i);
+        return forms;
     }
     return (count > 0 ? form(0) : 0) | (count > 2 ? form(2) : 0);
 }
@@ -266,6 +271,10 @@ struct conversion {
     std::uint16_t held_entries[longest_held];
     unsigned char held_sizes[longest_held];
     char held_bytes[longest_held][4];
+    // Where words may read it, the characters of those held (words.h).
+    char32_t held_characters[longest_held];
+    // The caller's dictionary, or none.
+    const hanja_dictionary *dictionary;
     // A character that the last piece cut short: its bytes so far.
     unsigned char partial_size;
     char partial[3];
@@ -326,6 +335,44 @@ surroundings_of(const conversion &c, int count, std::uint16_t first, bool ends, 
     return around;
 }
 
+// The one place where the readings of a run, or of the part of a run read together, are decided:
+// by words, where the run holds a word of the list or of the dictionary, else by the rules. The
+// Hanja are given by their entries (0 for an ideograph without a reading), and, where words may
+// need them, their characters.
+decision decide_run(const conversion &c, const std::uint16_t *entries, const char32_t *characters,
+                    int count, std::uint16_t all_entries, const surroundings &around, bool whole)
+{
+    decision readings;
+    if (count >= 2 || c.dictionary != nullptr) {
+        const words::run run{entries, characters, count, utf8(c), whole};
+        const words::surroundings words_around{around.spelled, around.starts_word,
+                                               around.opens_ryeol, around.next_shortens};
+        readings.by_words =
+            words::read_by_words(run, words_around, c.dictionary, readings.syllables);
+        if (readings.by_words)
+            return readings;
+    }
+    readings.forms = forms_by_rules(entries, count, all_entries, around);
+    return readings;
+}
+
+// Whether words need the characters of a run's Hanja: where a dictionary is read, or a Hanja may
+// read otherwise than as its main reading.
+bool characters_needed(const conversion &c, std::uint16_t all_entries)
+{
+    return c.dictionary != nullptr || (all_entries & tables::has_other_readings) != 0;
+}
+
+// The character that words match a Hanja of the text by: in UTF-8, the character itself; in
+// EUC-KR, the unified ideograph of its code.
+char32_t character_of(const conversion &c, const char *at, std::size_t size)
+{
+    if (utf8(c))
+        return unicode::decode_utf8(at, size);
+    return tables::entry(tables::unified_of_code, static_cast<std::size_t>(tables::hanja_position(
+                                                      byte_at(at, 0), byte_at(at, 1))));
+}
+
 bool shortens(int syllable)
 {
     return syllable != no_syllable && rules::shortens_bul(syllable);
@@ -358,6 +405,30 @@ void put(writer &w, const char *bytes, std::size_t size)
     }
 }
 
+// A syllable by its number: three bytes in UTF-8, its code of KS X 1001 in EUC-KR, which every
+// syllable that words write is.
+void put_syllable(writer &w, bool in_utf8, std::uint16_t syllable)
+{
+    if (in_utf8) {
+        w.at += unicode::encode_utf8(unicode::first_syllable + syllable, w.at);
+        return;
+    }
+    const int slot = tables::entry(tables::slot_of_syllable, syllable) - 1;
+    w.at[0] = static_cast<char>(tables::first_syllable_lead + slot / tables::row_length);
+    w.at[1] = static_cast<char>(tables::first_trail + slot % tables::row_length);
+    w.at += 2;
+}
+
+// Hanja i of a run, of this entry, as decided.
+[[gnu::always_inline]] inline void put_decided(writer &w, bool in_utf8, const decision &readings,
+                                               std::uint16_t entry, int i)
+{
+    if (readings.by_words)
+        put_syllable(w, in_utf8, readings.syllables[i]);
+    else
+        put_reading(w, in_utf8, entry, form_decided(readings, i));
+}
+
 void close_annotation(writer &w, conversion &c)
 {
     if (c.annotated == 0)
@@ -381,22 +452,20 @@ struct run_bytes {
 // Writes count ideographs of a run, with what stands around them: each Hanja as its reading, or,
 // annotating, as it is, with its reading in the annotation after it; an ideograph without a
 // reading as it is, which ends an annotation. With the end of the run, its annotation ends too.
-void write_run(writer &w, conversion &c, const std::uint16_t *entries, int count, decision readings,
-               const run_bytes &bytes, bool ends)
+void write_run(writer &w, conversion &c, const std::uint16_t *entries, int count,
+               const decision &readings, const run_bytes &bytes, bool ends)
 {
     const bool in_utf8 = utf8(c);
     if (!annotating(c)) {
         for (int i = 0; i < count; ++i) {
-            const tables::form form = form_decided(readings, i);
             if (entries[i] != 0)
-                put_reading(w, in_utf8, entries[i], form);
+                put_decided(w, in_utf8, readings, entries[i], i);
             else // only where the bytes are held
                 put(w, bytes.first + i * bytes.stride, bytes.sizes[i]);
         }
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const tables::form form = form_decided(readings, i);
         if (entries[i] == 0 || c.annotated == most_annotated)
             close_annotation(w, c);
         put(w, bytes.first + i * bytes.stride,
@@ -404,7 +473,7 @@ void write_run(writer &w, conversion &c, const std::uint16_t *entries, int count
         if (entries[i] == 0)
             continue;
         writer into{c.annotation + c.annotation_size};
-        put_reading(into, in_utf8, entries[i], form);
+        put_decided(into, in_utf8, readings, entries[i], i);
         c.annotation_size = static_cast<unsigned short>(into.at - c.annotation);
         ++c.annotated;
     }
@@ -412,36 +481,43 @@ void write_run(writer &w, conversion &c, const std::uint16_t *entries, int count
         close_annotation(w, c);
 }
 
-// Decides and writes what the run holds, the run ending after it or going on.
-void write_held(writer &w, conversion &c, bool ends, bool next_shortens)
+// Decides and writes what the run holds, the run ending after it or going on. Gives whether the
+// syllable written last leaves 렬 and 률 after it as 열 and 율.
+bool write_held(writer &w, conversion &c, bool ends, bool next_shortens)
 {
     const int count = c.held_count;
     std::uint16_t all_entries = 0;
     for (int i = 0; i < count; ++i)
         all_entries |= c.held_entries[i];
     const decision readings =
-        decide_run(c.held_entries, count, all_entries,
-                   surroundings_of(c, count, c.held_entries[0], ends, next_shortens));
+        decide_run(c, c.held_entries, c.held_characters, count, all_entries,
+                   surroundings_of(c, count, c.held_entries[0], ends, next_shortens),
+                   ends && !c.run_part_written);
     write_run(w, c, c.held_entries, count, readings, {c.held_bytes[0], 4, c.held_sizes, 0}, ends);
     c.held_count = 0;
     c.run_part_written = !ends;
+    const int last = count - 1;
+    if (readings.by_words)
+        return readings.syllables[last] != words::no_syllable &&
+               rules::opens_ryeol(readings.syllables[last]);
+    return (c.held_entries[last] & tables::opens_ryeol) != 0;
 }
 
 // One more ideograph of the run, of the bytes at `at`. When the hold is full, the run is longer
 // than four, and all that it holds is written, before this one.
 void hold(writer &w, conversion &c, const character &ch, const char *at)
 {
-    if (c.held_count == longest_held) {
-        const bool last_opens = (c.held_entries[longest_held - 1] & tables::opens_ryeol) != 0;
-        write_held(w, c, false, (ch.entry & tables::shortens_bul) != 0);
-        c.written_opens_ryeol = last_opens;
-    }
+    if (c.held_count == longest_held)
+        c.written_opens_ryeol = write_held(w, c, false, (ch.entry & tables::shortens_bul) != 0);
     const int i = c.held_count++;
     c.held_entries[i] = ch.entry;
     c.held_sizes[i] = ch.size;
-    // Its bytes are written only where it is kept as it is.
+    // Its bytes are written only where it is kept as it is, and its character only where words
+    // need it.
     if (ch.entry == 0 || annotating(c))
         std::memcpy(c.held_bytes[i], at, ch.size);
+    if (ch.entry != 0 && characters_needed(c, ch.entry))
+        c.held_characters[i] = character_of(c, at, ch.size);
 }
 
 // Takes one character of the text, of the bytes at `at`.
@@ -525,9 +601,13 @@ template <bool in_utf8>
                                                    std::uint16_t all_entries, int syllable_after)
 {
     constexpr unsigned char size = in_utf8 ? 3 : 2;
+    char32_t characters[longest_held];
+    if (characters_needed(c, all_entries))
+        for (int i = 0; i < count; ++i)
+            characters[i] = character_of(c, at + static_cast<std::ptrdiff_t>(i) * size, size);
     const decision readings =
-        decide_run(entries, count, all_entries,
-                   surroundings_of(c, count, entries[0], true, shortens(syllable_after)));
+        decide_run(c, entries, characters, count, all_entries,
+                   surroundings_of(c, count, entries[0], true, shortens(syllable_after)), true);
     // Writing through a local writer, which no byte written can be taken for. Annotated, the run
     // is written as it is, then its readings, fewer than an annotation's most.
     static_assert(longest_held <= most_annotated);
@@ -537,7 +617,7 @@ template <bool in_utf8>
         *out.at++ = '(';
     }
     for (int i = 0; i < count; ++i)
-        put_reading(out, in_utf8, entries[i], form_decided(readings, i));
+        put_decided(out, in_utf8, readings, entries[i], i);
     if (annotating(c))
         *out.at++ = ')';
     w = out;
@@ -805,11 +885,12 @@ std::size_t cut_short_at_end(const conversion &c, const char *at, const char *en
 
 // A conversion begun, in the caller's storage. The library calls this, not hanja_text_begin,
 // which a shared library reaches only through the loader.
-void begin(hanja_text *text, unsigned options)
+void begin(hanja_text *text, unsigned options, const hanja_dictionary *dictionary)
 {
     conversion fresh{};
     fresh.options = options;
     fresh.before_syllable = no_syllable;
+    fresh.dictionary = dictionary;
     new (text->state.bytes) conversion(fresh);
 }
 
@@ -817,7 +898,12 @@ void begin(hanja_text *text, unsigned options)
 
 void hanja_text_begin(hanja_text *text, unsigned options)
 {
-    begin(text, options);
+    begin(text, options, nullptr);
+}
+
+void hanja_text_begin_with(hanja_text *text, unsigned options, const hanja_dictionary *dictionary)
+{
+    begin(text, options, dictionary);
 }
 
 size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char *out)
@@ -857,6 +943,6 @@ size_t hanja_text_end(hanja_text *text, char *out)
         take(w, c, lone_byte, c.partial + i);
     if (c.held_count > 0)
         write_held(w, c, true, false);
-    begin(text, c.options);
+    begin(text, c.options, c.dictionary);
     return static_cast<size_t>(w.at - out);
 }

@@ -111,6 +111,50 @@ typedef struct hanja_text { /* NOLINT(modernize-use-using): this is C too */
 HANJA_API void hanja_text_begin(hanja_text *text, unsigned options);
 
 /*
+ * A dictionary of the caller's: words in Hanja with their readings, which win over the word list
+ * and the rules: where words of it match at a place of a text, the longest is read as it says,
+ * and of two as long, the one added first. Its words are read from lines of UTF-8 that the caller
+ * keeps for as long as the dictionary, "金大中<tab>김대중", a word of Hanja, a tab and its reading,
+ * one Hangul syllable for each Hanja; a line that starts with '#' is a comment, and an empty line
+ * is nothing. They are kept in the room the caller gives, one word for each line at most: the
+ * library allocates nothing. The contents of a hanja_word are the library's own.
+ */
+typedef struct hanja_word { /* NOLINT(modernize-use-using): this is C too */
+    const char *hanja;
+    const char *reading;
+    uint_least32_t first;
+    uint_least32_t number;
+    unsigned char length;
+} hanja_word;
+
+typedef struct hanja_dictionary { /* NOLINT(modernize-use-using): this is C too */
+    hanja_word *words; /* room for `room` words */
+    size_t room;
+    size_t count; /* how many it holds, 0 to begin with */
+} hanja_dictionary;
+
+#define HANJA_WORD_LONGEST 32 /* the most Hanja of a word of a dictionary */
+
+/*
+ * Adds the words of lines, size bytes, to be read in texts of the options: in EUC-KR, a reading
+ * can only be of the syllables of KS X 1001. Gives 0; or, where a line is none of a word and its
+ * reading, a comment and empty, or the room is full, the number of that line, counting from 1,
+ * with *why saying what is wrong, and adds nothing.
+ */
+HANJA_API size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, size_t size,
+                                      unsigned options, const char **why);
+
+/* Makes the dictionary ready to be read by, once its words are added. */
+HANJA_API void hanja_dictionary_ready(hanja_dictionary *dictionary);
+
+/*
+ * Starts a conversion, as hanja_text_begin does, that reads by the dictionary too, which must be
+ * ready and stay as it is while the conversion goes on; or by none, for a null pointer.
+ */
+HANJA_API void hanja_text_begin_with(hanja_text *text, unsigned options,
+                                     const hanja_dictionary *dictionary);
+
+/*
  * Converts the next piece of the text, of size bytes, writing at out all of the text that it can
  * decide, and holding back the rest for what follows. Gives the number of bytes written. However
  * the text is cut into pieces, all that is written, end included, is the same. out must not

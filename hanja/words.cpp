@@ -1,0 +1,574 @@
+// Reading a run of Hanja by words (words.h), and the dictionaries of the callers (hanja.h).
+//
+// The words of the list that a run holds are found in the trie of their syllables, a Hanja at a
+// time, by the forms its readings take: the first of a word at a word's start, the others inside
+// one. A reading other than a Hanja's main one is taken only where one word spells the whole run:
+// a word of the list that only spells a part of a run may well be another word that happens to be
+// spelled so, as 不如 would be 부여. Then the run is cut into words and the Hanja between them:
+// those of the dictionary first, the longest at each place from the start; then the cut in which
+// the words of the list hold the most, a word of n Hanja counting n * n, with the fewest readings
+// other than the main ones, and, where two cuts are as good, the one whose words come first. A
+// Hanja between words reads by the rules: alone after a word it ends that word, as 令 of 大統領令;
+// at the start of the run, or two or more after a word, it starts one.
+
+#include "words.h"
+
+#include "rules.h"
+#include "tables.h"
+#include "unicode.h"
+
+#include <cstring>
+
+namespace hanja::words
+{
+
+namespace
+{
+
+// The trie of words.
+
+std::uint32_t trie_node(int n)
+{
+    const unsigned char *const b = tables::word_trie + 4 * static_cast<std::size_t>(n);
+    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
+           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+}
+
+int syllable_of(std::uint32_t node)
+{
+    return static_cast<int>(node & tables::syllable_mask);
+}
+
+int first_child(std::uint32_t node)
+{
+    return static_cast<int>(node >> tables::first_child_shift);
+}
+
+// The child of a node whose syllable is this one, or 0.
+int child(int parent, int syllable)
+{
+    int low = first_child(trie_node(parent));
+    int high = first_child(trie_node(parent + 1));
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const int found = syllable_of(trie_node(middle));
+        if (found == syllable)
+            return middle;
+        if (found < syllable)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return 0;
+}
+
+// Readings, by their numbers in the tables of readings in text.
+
+int form_syllable(int reading, tables::form form)
+{
+    return tables::entry(tables::reading_syllables,
+                         static_cast<std::size_t>(reading) * tables::form_count + form);
+}
+
+constexpr int most_readings = 8;
+
+// A Hanja's readings, and the one written for each as listed.
+struct readings {
+    int count = 0;
+    std::uint16_t of[most_readings];
+    std::uint16_t listed[most_readings];
+};
+
+// The readings Hanja i of a run may take: its main one first.
+readings readings_of(const run &r, int i)
+{
+    readings found;
+    const std::uint16_t entry = r.entries[i];
+    found.of[0] = found.listed[0] = entry & tables::reading_bits;
+    found.count = 1;
+    if (!r.chooses_readings || (entry & tables::has_other_readings) == 0)
+        return found;
+    const int index = unicode::hanja_block_index(r.characters[i]);
+    int low = 0;
+    int high = tables::other_readings_count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        if (tables::entry(tables::other_readings_of, static_cast<std::size_t>(middle)) < index)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    std::size_t at = tables::entry(tables::other_readings_at, static_cast<std::size_t>(low));
+    for (at += 2; found.count < most_readings; at += 2) {
+        const std::uint16_t reading = tables::entry(tables::other_readings, at);
+        if (reading == 0)
+            break;
+        found.of[found.count] = reading;
+        found.listed[found.count++] = tables::entry(tables::other_readings, at + 1);
+    }
+    return found;
+}
+
+// The words of the list in a run.
+
+// A word found: where it starts, its length, how many readings in it are not the main ones, and
+// where in the pool the reading and the form of each of its Hanja are.
+struct found_word {
+    unsigned char start;
+    unsigned char length;
+    unsigned char other_readings;
+    unsigned short at;
+};
+
+constexpr int most_found = 256;
+constexpr int pool_size = most_found * 8;
+
+// The search of a run for words, and what it found; its arrays are filled as it goes.
+struct search {
+    const run *r;
+    int start;
+    int found_count;
+    int pool_used;
+    readings of[longest_read];
+    std::uint16_t path[longest_read]; // which reading << 2 | form, of each Hanja of the word so far
+    found_word found[most_found];
+    std::uint16_t pool[pool_size];
+};
+
+void keep(search &s, int length, int other_readings)
+{
+    const run &r = *s.r;
+    // A reading other than the main one, only in a word of the whole run; and in a run of four,
+    // the words of two are the first two and the last two, as the rule of four has them.
+    if (other_readings > 0 && !(r.whole && s.start == 0 && length == r.count))
+        return;
+    if (r.whole && r.count == 4 && s.start == 1 && length == 2)
+        return;
+    if (s.found_count == most_found || s.pool_used + length > pool_size)
+        return; // bounded: the run is long and full of words, and those found first are kept
+    found_word &w = s.found[s.found_count++];
+    w.start = static_cast<unsigned char>(s.start);
+    w.length = static_cast<unsigned char>(length);
+    w.other_readings = static_cast<unsigned char>(other_readings);
+    w.at = static_cast<unsigned short>(s.pool_used);
+    std::memcpy(s.pool + s.pool_used, s.path, sizeof s.path[0] * static_cast<std::size_t>(length));
+    s.pool_used += length;
+}
+
+// Extends the word from s.start to before Hanja j, at a node of the trie, the syllable written
+// last and whether it was 不's 부, which only ㄷ or ㅈ may follow.
+void extend(search &s, int j, int node, int previous, bool previous_bu, int other_readings)
+{
+    const run &r = *s.r;
+    const int length = j - s.start;
+    if (length >= 2 && (trie_node(node) & tables::ends_word) != 0 && !previous_bu)
+        keep(s, length, other_readings);
+    if (j == r.count || r.entries[j] == 0)
+        return;
+    const std::uint16_t entry = r.entries[j];
+    const readings &choices = s.of[j];
+    for (int k = 0; k < choices.count; ++k) {
+        const int reading = choices.of[k];
+        const int listed = form_syllable(reading, tables::as_listed);
+        tables::form forms[2] = {tables::as_listed, tables::as_listed};
+        int form_count = 1;
+        if (length == 0)
+            forms[0] = tables::at_word_start;
+        else if (rules::is_ryeol_or_ryul(listed) && rules::opens_ryeol(previous))
+            forms[0] = tables::after_open_syllable;
+        if ((entry & tables::is_bu) != 0 && listed == rules::bul)
+            forms[form_count++] = tables::before_d_or_j;
+        for (int f = 0; f < form_count; ++f) {
+            const int syllable = form_syllable(reading, forms[f]);
+            if (previous_bu && !rules::shortens_bul(syllable))
+                continue;
+            const int next = child(node, syllable);
+            if (next == 0)
+                continue;
+            s.path[length] = static_cast<std::uint16_t>(k << 2 | forms[f]);
+            extend(s, j + 1, next, syllable, forms[f] == tables::before_d_or_j,
+                   other_readings + (k > 0 ? 1 : 0));
+        }
+    }
+}
+
+// The dictionary.
+
+// The next character of UTF-8 at `at`, which holds whole characters.
+char32_t next_character(const char *&at)
+{
+    const auto length =
+        static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(*at)));
+    const char32_t c = unicode::decode_utf8(at, length);
+    at += length;
+    return c;
+}
+
+// Whether the word is the run's Hanja from i on.
+bool matches(const hanja_word &word, const run &r, int i)
+{
+    if (word.length > r.count - i)
+        return false;
+    const char *at = word.hanja;
+    for (int k = 0; k < word.length; ++k)
+        if (r.entries[i + k] == 0 ||
+            unified_form(next_character(at)) != unified_form(r.characters[i + k]))
+            return false;
+    return true;
+}
+
+// The longest word of the dictionary that matches at Hanja i, or none.
+const hanja_word *word_at(const hanja_dictionary &d, const run &r, int i)
+{
+    if (r.entries[i] == 0)
+        return nullptr;
+    const char32_t first = unified_form(r.characters[i]);
+    std::size_t low = 0;
+    std::size_t high = d.count;
+    while (low < high) {
+        const std::size_t middle = low + (high - low) / 2;
+        if (d.words[middle].first < first)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    for (std::size_t k = low; k < d.count && d.words[k].first == first; ++k)
+        if (matches(d.words[k], r, i))
+            return &d.words[k];
+    return nullptr;
+}
+
+// Cutting the run into words.
+
+struct score {
+    int by_dictionary = 0; // Hanja read by the dictionary
+    int by_list = 0;       // the words of the list, n * n each
+    int other_readings = 0;
+
+    [[nodiscard]] bool better_than(const score &s) const
+    {
+        if (by_dictionary != s.by_dictionary)
+            return by_dictionary > s.by_dictionary;
+        if (by_list != s.by_list)
+            return by_list > s.by_list;
+        return other_readings < s.other_readings;
+    }
+};
+
+// What the best cut takes at each place: a word of the dictionary, one of the list, or the one
+// Hanja alone.
+struct step {
+    const hanja_word *dictionary_word = nullptr;
+    int list_word = -1;
+    int length = 1;
+};
+
+// Writes the syllables of a word of the dictionary, as it gives them.
+void put_dictionary_word(const hanja_word &word, std::uint16_t *syllables)
+{
+    const char *at = word.reading;
+    for (int k = 0; k < word.length; ++k)
+        syllables[k] = static_cast<std::uint16_t>(next_character(at) - unicode::first_syllable);
+}
+
+// Writes the syllables of a word of the list, in the forms found; or as listed, where 不 before ㄷ
+// or ㅈ is still 부.
+void put_list_word(const search &s, const found_word &w, bool spelled, std::uint16_t *syllables)
+{
+    for (int k = 0; k < w.length; ++k) {
+        const readings &choices = s.of[w.start + k];
+        const int which = s.pool[w.at + k] >> 2;
+        const auto form = static_cast<tables::form>(s.pool[w.at + k] & 3U);
+        syllables[k] = static_cast<std::uint16_t>(
+            spelled ? form_syllable(choices.of[which], form)
+            : form == tables::before_d_or_j
+                ? form_syllable(choices.of[which], form)
+                : form_syllable(choices.listed[which], tables::as_listed));
+    }
+}
+
+// Writes the syllables of Hanja between words, from..to, by the rules: the first starts a word or
+// not, and 렬 and 률 after an open syllable are 열 and 율. 不 is left to the end.
+void put_between(const run &r, int from, int to, bool starts, bool spelled, bool opens,
+                 std::uint16_t *syllables)
+{
+    for (int i = from; i < to; ++i) {
+        const std::uint16_t entry = r.entries[i];
+        if (entry == 0) {
+            syllables[i] = no_syllable;
+            opens = false;
+            continue;
+        }
+        const int reading = entry & tables::reading_bits;
+        tables::form form = tables::as_listed;
+        if (spelled && i == from && starts)
+            form = tables::at_word_start;
+        else if (spelled && opens && (entry & tables::is_ryeol) != 0)
+            form = tables::after_open_syllable;
+        syllables[i] = static_cast<std::uint16_t>(form_syllable(reading, form));
+        opens = rules::opens_ryeol(syllables[i]);
+    }
+}
+
+} // namespace
+
+char32_t unified_form(char32_t c)
+{
+    const int index = unicode::hanja_block_index(c);
+    const int compatibility = index - unicode::size_of(unicode::hanja_blocks[0]);
+    if (compatibility < 0)
+        return c;
+    const unsigned char *const b =
+        tables::unified_of_compatibility + 4 * static_cast<std::size_t>(compatibility);
+    const auto u = static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
+    return u != 0 ? u : c;
+}
+
+bool read_by_words(const run &r, const surroundings &around, const hanja_dictionary *dictionary,
+                   std::uint16_t *syllables)
+{
+    // The words of the dictionary, the longest at each place from the start.
+    step best_step[longest_read + 1];
+    bool any_word = false;
+    int next_forced[longest_read + 1]; // the first place from i on that the dictionary reads
+    next_forced[r.count] = r.count;
+    if (dictionary != nullptr && dictionary->count > 0) {
+        for (int i = 0; i < r.count;) {
+            const hanja_word *word = word_at(*dictionary, r, i);
+            if (word == nullptr) {
+                ++i;
+                continue;
+            }
+            best_step[i].dictionary_word = word;
+            best_step[i].length = word->length;
+            any_word = true;
+            i += word->length;
+        }
+    }
+    for (int i = r.count - 1; i >= 0; --i)
+        next_forced[i] = best_step[i].dictionary_word != nullptr ? i : next_forced[i + 1];
+
+    // The words of the list.
+    search s; // NOLINT(cppcoreguidelines-pro-type-member-init): its arrays are filled as it goes
+    s.r = &r;
+    s.found_count = 0;
+    s.pool_used = 0;
+    if (r.count >= 2) {
+        for (int i = 0; i < r.count; ++i)
+            s.of[i] = r.entries[i] != 0 ? readings_of(r, i) : readings{};
+        for (int i = 0; i + 1 < r.count; ++i) {
+            s.start = i;
+            extend(s, i, 0, unicode::syllable_count, false, 0);
+        }
+    }
+    if (!any_word && s.found_count == 0)
+        return false;
+
+    // The best cut, from the end.
+    score best[longest_read + 1];
+    for (int i = r.count - 1; i >= 0; --i) {
+        step &taken = best_step[i];
+        if (taken.dictionary_word != nullptr) {
+            best[i] = best[i + taken.length];
+            best[i].by_dictionary += taken.length;
+            continue;
+        }
+        best[i] = best[i + 1];
+        for (int k = 0; k < s.found_count; ++k) {
+            const found_word &w = s.found[k];
+            if (w.start != i || next_forced[i] < i + w.length)
+                continue;
+            score with = best[i + w.length];
+            with.by_list += w.length * w.length;
+            with.other_readings += w.other_readings;
+            const bool longer = taken.list_word >= 0 && w.length > s.found[taken.list_word].length;
+            if (with.better_than(best[i]) ||
+                (!best[i].better_than(with) && (taken.list_word < 0 || longer))) {
+                best[i] = with;
+                taken.list_word = k;
+                taken.length = w.length;
+            }
+        }
+    }
+    if (best[0].by_dictionary == 0 && best[0].by_list == 0)
+        return false;
+
+    // The syllables, a word or a stretch between words at a time.
+    bool in_word[longest_read] = {};
+    bool opens = around.opens_ryeol;
+    for (int i = 0; i < r.count;) {
+        const step &taken = best_step[i];
+        if (taken.dictionary_word != nullptr || taken.list_word >= 0) {
+            if (taken.dictionary_word != nullptr)
+                put_dictionary_word(*taken.dictionary_word, syllables + i);
+            else
+                put_list_word(s, s.found[taken.list_word], around.spelled, syllables + i);
+            for (int k = i; k < i + taken.length; ++k)
+                in_word[k] = true;
+            i += taken.length;
+            opens = rules::opens_ryeol(syllables[i - 1]);
+            continue;
+        }
+        int end = i + 1;
+        while (end < r.count && best_step[end].dictionary_word == nullptr &&
+               best_step[end].list_word < 0)
+            ++end;
+        // After a word, one Hanja alone ends it, and two or more start another.
+        const bool starts = i == 0 ? around.starts_word : end - i >= 2;
+        put_between(r, i, end, starts, around.spelled, opens, syllables);
+        opens = syllables[end - 1] != no_syllable && rules::opens_ryeol(syllables[end - 1]);
+        i = end;
+    }
+    // 不 read 불 before ㄷ or ㅈ, between words.
+    for (int i = 0; i < r.count; ++i) {
+        if ((r.entries[i] & tables::is_bu) == 0 || syllables[i] != rules::bul || in_word[i])
+            continue;
+        const bool next_shortens = i + 1 < r.count ? syllables[i + 1] != no_syllable &&
+                                                         rules::shortens_bul(syllables[i + 1])
+                                                   : around.next_shortens;
+        if (next_shortens)
+            syllables[i] = static_cast<std::uint16_t>(rules::bu);
+    }
+    return true;
+}
+
+// The dictionaries of the callers.
+
+namespace
+{
+
+using hanja::tables::entry;
+
+// The characters of UTF-8 from at to end, strictly decoded, into one of the kinds asked, at most
+// most of them: how many, or -1 where one is not of the kind, or is not UTF-8.
+template <class Kind>
+int read_characters(const char *at, const char *end, int most, Kind is_of_the_kind)
+{
+    int count = 0;
+    while (at < end) {
+        const auto length =
+            static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(*at)));
+        if (length > static_cast<std::size_t>(end - at) || count == most)
+            return -1;
+        const char32_t c = unicode::decode_utf8(at, length);
+        if (c == unicode::no_character || !is_of_the_kind(c))
+            return -1;
+        at += length;
+        ++count;
+    }
+    return count;
+}
+
+// Reads one line of a dictionary, from at to end, without its line end; gives why it is not a word
+// and its reading, or nullptr, with the word in `word`, unless the line is nothing.
+const char *read_line(const char *at, const char *end, bool in_euc_kr, hanja_word &word,
+                      bool &nothing)
+{
+    nothing = at == end || *at == '#';
+    if (nothing)
+        return nullptr;
+    const auto *tab =
+        static_cast<const char *>(std::memchr(at, '\t', static_cast<std::size_t>(end - at)));
+    if (tab == nullptr || tab == at)
+        return "not a word in Hanja, a tab and its reading";
+    const int hanja = read_characters(at, tab, HANJA_WORD_LONGEST, unicode::is_ideograph);
+    if (hanja < 0)
+        return "the word is not one to 32 CJK ideographs in UTF-8";
+    const int syllables =
+        read_characters(tab + 1, end, HANJA_WORD_LONGEST, unicode::is_hangul_syllable);
+    if (syllables < 0)
+        return "the reading is not Hangul syllables in UTF-8";
+    if (syllables != hanja)
+        return "the reading is not one syllable for each Hanja";
+    if (in_euc_kr) {
+        const char *s = tab + 1;
+        for (int k = 0; k < syllables; ++k)
+            if (entry(tables::slot_of_syllable, next_character(s) - unicode::first_syllable) == 0)
+                return "the reading holds a syllable that KS X 1001 lacks, which EUC-KR cannot "
+                       "hold";
+    }
+    const char *first = at;
+    word.hanja = at;
+    word.reading = tab + 1;
+    word.first = unified_form(next_character(first));
+    word.length = static_cast<unsigned char>(hanja);
+    return nullptr;
+}
+
+// The order of a dictionary's words: by their first Hanja, the longest first, then as added.
+bool comes_before(const hanja_word &a, const hanja_word &b)
+{
+    if (a.first != b.first)
+        return a.first < b.first;
+    if (a.length != b.length)
+        return a.length > b.length;
+    return a.number < b.number;
+}
+
+void sift_down(hanja_word *words, std::size_t root, std::size_t count)
+{
+    for (std::size_t child = 2 * root + 1; child < count; child = 2 * root + 1) {
+        if (child + 1 < count && comes_before(words[child], words[child + 1]))
+            ++child;
+        if (!comes_before(words[root], words[child]))
+            return;
+        const hanja_word kept = words[root];
+        words[root] = words[child];
+        words[child] = kept;
+        root = child;
+    }
+}
+
+} // namespace
+
+} // namespace hanja::words
+
+size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, size_t size,
+                            unsigned options, const char **why)
+{
+    using namespace hanja::words;
+    const std::size_t before = dictionary->count;
+    const char *at = lines;
+    const char *const end = lines + size;
+    for (std::size_t line = 1; at < end; ++line) {
+        const auto *line_end =
+            static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        const char *const next = line_end != nullptr ? line_end + 1 : end;
+        if (line_end == nullptr)
+            line_end = end;
+        if (line_end > at && line_end[-1] == '\r')
+            --line_end;
+        hanja_word word{};
+        bool nothing = false;
+        const char *wrong =
+            read_line(at, line_end, (options & HANJA_TEXT_UTF8) == 0, word, nothing);
+        if (wrong == nullptr && !nothing && dictionary->count == dictionary->room)
+            wrong = "more words than there is room for";
+        if (wrong != nullptr) {
+            dictionary->count = before;
+            *why = wrong;
+            return line;
+        }
+        if (!nothing) {
+            word.number = static_cast<uint_least32_t>(dictionary->count);
+            dictionary->words[dictionary->count++] = word;
+        }
+        at = next;
+    }
+    return 0;
+}
+
+void hanja_dictionary_ready(hanja_dictionary *dictionary)
+{
+    using namespace hanja::words;
+    hanja_word *const words = dictionary->words;
+    const std::size_t count = dictionary->count;
+    for (std::size_t root = count / 2; root-- > 0;)
+        sift_down(words, root, count);
+    for (std::size_t last = count; last-- > 1;) {
+        const hanja_word kept = words[0];
+        words[0] = words[last];
+        words[last] = kept;
+        sift_down(words, 0, last);
+    }
+}
