@@ -43,11 +43,29 @@ struct letters {
     bool as_listed = false;
 };
 
-// Takes the letters of one argument of options, as in "-ru"; false, with line.error said, at
-// one that is unknown.
-bool take_letters(command_line &line, letters &given, std::string_view argument)
+// Takes the letters of the argument of options at argv[next], as in "-ru", and moves next past
+// the argument of -d where it is the argument after; false, with line.error said, at one that is
+// unknown or a -d without its argument.
+bool take_letters(command_line &line, letters &given, char *argv[], int argc, int &next)
 {
+    const std::string_view argument = argv[next];
     for (std::size_t i = 1; i < argument.size(); ++i) {
+        if (argument[i] == 'd') {
+            const char *dictionary = argument.data() + i + 1;
+            if (*dictionary == '\0') {
+                if (next + 1 == argc) {
+                    options_apart(line, "-d names a dictionary: -d FILE");
+                    return false;
+                }
+                dictionary = argv[++next];
+            }
+            if (line.dictionary_count == command_line::most_dictionaries) {
+                options_apart(line, "-d: at most 16 dictionaries");
+                return false;
+            }
+            line.dictionaries[line.dictionary_count++] = dictionary;
+            return true;
+        }
         if (argument[i] == 'r') {
             line.kind.readings = true;
         } else if (argument[i] == 'u') {
@@ -79,6 +97,8 @@ void settle(command_line &line, const letters &given)
         options_apart(line, "-r asks about one Hanja, not a text: not with -t or -a");
     } else if (given.as_listed && !text) {
         options_apart(line, "-n is for a text: with -t or -a");
+    } else if (line.dictionary_count > 0 && !text) {
+        options_apart(line, "-d is for a text: with -t or -a");
     } else if (text) {
         line.asked = request::text;
         line.text_options = (line.kind.utf8 ? HANJA_TEXT_UTF8 : 0U) |
@@ -115,7 +135,7 @@ command_line read_command_line(int argc, char *argv[])
             unknown_option(line, argument);
             return line;
         }
-        if (!take_letters(line, given, argument))
+        if (!take_letters(line, given, argv, argc, next))
             return line;
     }
     // The answers may take the operands' places: argv is the program's own, to change as it will.

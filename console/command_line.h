@@ -17,17 +17,22 @@ struct command_line {
     // answer, or the files of a text.
     std::span<const char *> operands;
     bool options_ended = false; // by "--": what follows is an operand however it looks
+    // For text, the files of the dictionaries given with -d, in their order.
+    static constexpr std::size_t most_dictionaries = 16;
+    const char *dictionaries[most_dictionaries] = {};
+    std::size_t dictionary_count = 0;
     message error;              // for a usage error, what is wrong
 };
 
-// hanja [-ru] [character ...] and hanja -t|-a [-nu] [file ...], read as getopt(3) reads options:
-// they come first, may be combined (-ru), and "--" ends them. --help, or -h, and --version stand
-// for themselves.
+// hanja [-ru] [character ...] and hanja -t|-a [-nu] [-d dictionary ...] [file ...], read as
+// getopt(3) reads options: they come first, may be combined (-ru), an option's argument is the
+// rest of its word or the next one (-dnames.txt, -d names.txt), and "--" ends them. --help, or
+// -h, and --version stand for themselves.
 command_line read_command_line(int argc, char *argv[]);
 
 inline constexpr const char help[] =
     "usage: hanja [-ru] [character ...]\n"
-    "       hanja -t|-a [-nu] [file ...]\n"
+    "       hanja -t|-a [-nu] [-d dictionary ...] [file ...]\n"
     "Lists the KS X 1001 Hanja read as a Hangul syllable, or the readings of a Hanja;\n"
     "or writes a text with each Hanja as its Hangul reading.\n"
     "With no character, asks for one; otherwise answers each, one line each.\n"
@@ -35,6 +40,8 @@ inline constexpr const char help[] =
     "  -t  copy the text of the files, or of standard input, each Hanja as its reading\n"
     "  -a  copy it with the reading of each run of Hanja after it, in parentheses\n"
     "  -n  with -t or -a: no initial-sound rule, the readings as listed\n"
+    "  -d  with -t or -a: read the words of this dictionary as it says,\n"
+    "      lines of a word in Hanja, a tab and its reading; it may repeat\n"
     "  -u  read and write UTF-8 rather than EUC-KR\n"
     "  -h, --help     show this and exit\n"
     "      --version  show the version and exit\n";

@@ -1,5 +1,6 @@
 #include "command_line.h"
 #include "dialogue.h"
+#include "dictionary.h"
 #include "operands.h"
 #include "output.h"
 #include "text.h"
@@ -40,9 +41,15 @@ int main(int argc, char *argv[])
         if (!look_up_operands(stderr, line.kind, line.operands, line.options_ended))
             return exit_usage;
         return report(write_answers(stdout, line.operands));
-    case request::text:
-        return report(convert_files(line.operands, line.text_options, STDIN_FILENO, stdout, stderr),
+    case request::text: {
+        dictionaries given;
+        if (!read_dictionaries({line.dictionaries, line.dictionary_count}, line.text_options, given,
+                               stderr))
+            return exit_usage;
+        return report(convert_files(line.operands, line.text_options, STDIN_FILENO, stdout, stderr,
+                                    line.dictionary_count > 0 ? &given.words : nullptr),
                       true);
+    }
     case request::dialogue:
         break;
     }

@@ -55,14 +55,14 @@ bool is_output_itself(int fd, const file_identity &out)
 } // namespace
 
 outcome convert_files(std::span<const char *const> files, unsigned options, int in,
-                      std::FILE *out_stream, std::FILE *err)
+                      std::FILE *out_stream, std::FILE *err, const hanja_dictionary *dictionary)
 {
     // As much as a pipe holds, and room for all it can become: the one who reads the output takes
     // in a piece while the next is converted, where a larger one would keep both waiting.
     static char piece[1 << 16];
     static char converted[HANJA_TEXT_ROOM(sizeof piece)];
     hanja_text text;
-    hanja_text_begin(&text, options);
+    hanja_text_begin_with(&text, options, dictionary);
     // Each piece goes out in one write as soon as it is converted.
     (void)std::setvbuf(out_stream, nullptr, _IONBF, 0); // cannot fail before the stream is used
     output out{out_stream};

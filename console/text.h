@@ -3,6 +3,8 @@
 
 #include "output.h"
 
+#include <hanja/hanja.h>
+
 #include <cstdio>
 #include <span>
 
@@ -13,7 +15,8 @@
 // typed. A file that cannot be opened or read is named on err, with the reason, and the others
 // are still converted; so is a file that is out itself, which the text would never end reading,
 // as what is written to it would be read again. out is closed at the end.
+// Words of the dictionary, where one is given, are read as it says.
 outcome convert_files(std::span<const char *const> files, unsigned options, int in, std::FILE *out,
-                      std::FILE *err);
+                      std::FILE *err, const hanja_dictionary *dictionary = nullptr);
 
 #endif

@@ -1150,6 +1150,52 @@ void write_words(output &out, const data &d)
     std::free(order);
 }
 
+// The syllables that the list has as prefixes: those that start many of its words of three
+// syllables or more that are made of them and another of its words, as 신 starts 신세대. By
+// syllable, a bit each.
+
+int child_in_trie(const data &d, int node, int syllable)
+{
+    for (int child = d.nodes[node].first_child; child != 0; child = d.nodes[child].next_sibling)
+        if (d.nodes[child].syllable == syllable)
+            return child;
+    return 0;
+}
+
+// Counts, for each word from the node on, its path so far being `path`, whether its tail after
+// the first syllable is a word too.
+void count_prefixes(const data &d, int node, int *path, int length, int *made)
+{
+    if (d.nodes[node].ends_word && length >= 3) {
+        int tail = 0;
+        for (int i = 1; i < length && (i == 1 || tail != 0); ++i)
+            tail = child_in_trie(d, tail, path[i]);
+        if (tail != 0 && d.nodes[tail].ends_word)
+            ++made[path[0]];
+    }
+    for (int child = d.nodes[node].first_child; child != 0 && length < 32;
+         child = d.nodes[child].next_sibling) {
+        path[length] = d.nodes[child].syllable;
+        count_prefixes(d, child, path, length + 1, made);
+    }
+}
+
+void write_prefixes(output &out, const data &d)
+{
+    auto *const made = static_cast<int *>(std::calloc(unicode::syllable_count, sizeof(int)));
+    if (made == nullptr)
+        fail("cannot allocate for", "words.txt");
+    int path[32];
+    count_prefixes(d, 0, path, 0, made);
+    unsigned char bits[(unicode::syllable_count + 7) / 8] = {};
+    for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
+        if (made[syllable] >= tables::words_after_a_prefix)
+            bits[syllable / 8] =
+                static_cast<unsigned char>(bits[syllable / 8] | 1U << (syllable % 8));
+    write_bytes(out, "unsigned char", "prefixes", bits, static_cast<int>(sizeof bits));
+    std::free(made);
+}
+
 // The readings of each unified ideograph that reads as the main reading of a Hanja of more: its
 // readings, the main one first, then the others in code order, but for those that a rule makes of
 // another, as 율 of 률 and 부 of 불, which the rules decide. With each, the reading that is written
@@ -1242,6 +1288,7 @@ void write_tables(const data &d, const char *path)
     write_readings(out, d);
     write_text_tables(out, d);
     write_words(out, d);
+    write_prefixes(out, d);
     write_other_readings(out, d);
     write_for_words(out, d);
     (void)std::fputs("} // namespace hanja::tables\n", out.file);

@@ -135,6 +135,11 @@ inline constexpr std::uint32_t ends_word = 0x4000;
 inline constexpr int first_child_shift = 15;
 [[gnu::visibility("hidden")]] extern const unsigned char word_trie[];
 
+// The syllables that the list has as prefixes, a bit each: those that start at least this many of
+// its words that are made of them and another of its words, as 신 starts 신세대.
+inline constexpr int words_after_a_prefix = 20;
+[[gnu::visibility("hidden")]] extern const unsigned char prefixes[];
+
 // The readings that a unified ideograph of a text may be read by, where it stands for a Hanja
 // that KS X 1001 lists under more than one: the characters, by their places in the blocks that
 // hold the Hanja, in order; where their readings start; and the readings, the main one first,

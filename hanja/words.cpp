@@ -361,6 +361,26 @@ bool read_by_words(const run &r, const surroundings &around, const hanja_diction
             extend(s, i, 0, unicode::syllable_count, false, 0);
         }
     }
+    // A word the second Hanja starts, and whose first syllable the initial-sound rule changes,
+    // may follow the first Hanja alone only where the list has that one's syllable for a prefix:
+    // a word of two Hanja within a run is too often another word spelled so, as 林部 would be
+    // 임부 in 農林部.
+    if (r.count >= 3 && r.entries[0] != 0 && around.spelled) {
+        const int first = form_syllable(r.entries[0] & tables::reading_bits, tables::at_word_start);
+        if ((tables::prefixes[first / 8] >> (first % 8) & 1U) == 0) {
+            int kept = 0;
+            for (int k = 0; k < s.found_count; ++k) {
+                const found_word &w = s.found[k];
+                const auto form = static_cast<tables::form>(s.pool[w.at] & 3U);
+                const int reading = s.of[w.start].of[s.pool[w.at] >> 2];
+                const bool changed = form_syllable(reading, form) !=
+                                     form_syllable(reading, tables::as_listed);
+                if (w.start != 1 || !changed)
+                    s.found[kept++] = w;
+            }
+            s.found_count = kept;
+        }
+    }
     if (!any_word && s.found_count == 0)
         return false;
 
