@@ -21,7 +21,7 @@ struct command_line {
     static constexpr std::size_t most_dictionaries = 16;
     const char *dictionaries[most_dictionaries] = {};
     std::size_t dictionary_count = 0;
-    message error;              // for a usage error, what is wrong
+    message error; // for a usage error, what is wrong
 };
 
 // hanja [-ru] [character ...] and hanja -t|-a [-nu] [-d dictionary ...] [file ...], read as

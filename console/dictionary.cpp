@@ -56,9 +56,9 @@ char *read_whole(const char *file, std::size_t &size)
 std::size_t lines_in(const char *bytes, std::size_t size)
 {
     std::size_t lines = 1;
-    for (const char *at = bytes; (at = static_cast<const char *>(std::memchr(
-                                      at, '\n', static_cast<std::size_t>(bytes + size - at)))) !=
-                                 nullptr;
+    for (const char *at = bytes;
+         (at = static_cast<const char *>(
+              std::memchr(at, '\n', static_cast<std::size_t>(bytes + size - at)))) != nullptr;
          ++at)
         ++lines;
     return lines;

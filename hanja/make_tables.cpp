@@ -1027,10 +1027,12 @@ std::uint16_t text_entry(const data &d, int position, int run)
 {
     const int listed = number_of(d.runs[run].syllable);
     const bool bu = form_index(d, d.source[position]) == unicode::hanja_block_index(bu_hanja);
-    return static_cast<std::uint16_t>((run + 1) | (bu ? tables::is_bu : 0) |
-                                      (rules::is_ryeol_or_ryul(listed) ? tables::is_ryeol : 0) |
-                                      (rules::opens_ryeol(listed) ? tables::opens_ryeol : 0) |
-                                      (rules::shortens_bul(listed) ? tables::shortens_bul : 0));
+    return static_cast<std::uint16_t>(
+        (run + 1) | (bu ? tables::is_bu : 0) |
+        (rules::is_ryeol_or_ryul(listed) ? tables::is_ryeol : 0) |
+        (rules::opens_ryeol(listed) ? tables::opens_ryeol : 0) |
+        (rules::shortens_bul(listed) ? tables::shortens_bul : 0) |
+        (rules::at_word_start(listed) != listed ? tables::starts_otherwise : 0));
 }
 
 // The Hanja that a unified ideograph of a text stands for, whose main reading it reads as, where
@@ -1146,6 +1148,14 @@ void write_words(output &out, const data &d)
     for (int i = 0; i < 4; ++i)
         trie[4 * count + i] = static_cast<unsigned char>(last >> (8 * i));
     write_bytes(out, "unsigned char", "word_trie", trie, 4 * (count + 1));
+    // The root's children, the first syllables of words, come first after it, in order.
+    entries roots;
+    for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
+        set_entry(roots, syllable, 0);
+    int node = 1;
+    for (int child = d.nodes[0].first_child; child != 0; child = d.nodes[child].next_sibling)
+        set_entry(roots, d.nodes[child].syllable, static_cast<std::uint16_t>(node++));
+    write_entries(out, "word_roots", roots);
     std::free(trie);
     std::free(order);
 }

@@ -118,6 +118,7 @@ inline constexpr std::uint16_t is_ryeol = 0x0800;     // reads 렬 or 률
 inline constexpr std::uint16_t opens_ryeol = 0x1000;  // 렬 or 률 after its reading is 열 or 율
 inline constexpr std::uint16_t shortens_bul = 0x2000; // its reading's initial is ㄷ or ㅈ
 inline constexpr std::uint16_t has_other_readings = 0x4000; // other_readings_of holds it
+inline constexpr std::uint16_t starts_otherwise = 0x8000;   // at a word's start, not as listed
 [[gnu::visibility("hidden")]] extern const unsigned char euc_kr_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_reading[];
 
@@ -134,6 +135,8 @@ inline constexpr std::uint32_t syllable_mask = 0x3FFF;
 inline constexpr std::uint32_t ends_word = 0x4000;
 inline constexpr int first_child_shift = 15;
 [[gnu::visibility("hidden")]] extern const unsigned char word_trie[];
+// The node that each first syllable of a word is, by syllable, or 0.
+[[gnu::visibility("hidden")]] extern const unsigned char word_roots[];
 
 // The syllables that the list has as prefixes, a bit each: those that start at least this many of
 // its words that are made of them and another of its words, as 신 starts 신세대.

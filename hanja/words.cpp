@@ -47,6 +47,8 @@ int first_child(std::uint32_t node)
 // The child of a node whose syllable is this one, or 0.
 int child(int parent, int syllable)
 {
+    if (parent == 0)
+        return tables::entry(tables::word_roots, static_cast<std::size_t>(syllable));
     int low = first_child(trie_node(parent));
     int high = first_child(trie_node(parent + 1));
     while (low < high) {
@@ -74,7 +76,7 @@ constexpr int most_readings = 8;
 
 // A Hanja's readings, and the one written for each as listed.
 struct readings {
-    int count = 0;
+    int count;
     std::uint16_t of[most_readings];
     std::uint16_t listed[most_readings];
 };
@@ -82,7 +84,7 @@ struct readings {
 // The readings Hanja i of a run may take: its main one first.
 readings readings_of(const run &r, int i)
 {
-    readings found;
+    readings found; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as far as counted
     const std::uint16_t entry = r.entries[i];
     found.of[0] = found.listed[0] = entry & tables::reading_bits;
     found.count = 1;
@@ -111,6 +113,24 @@ readings readings_of(const run &r, int i)
 
 // The words of the list in a run.
 
+// What words of the list may change in a run, where the rules decide it otherwise: the form of
+// a Hanja after the first, where a word starts there and the initial-sound rule changes its
+// reading; and, where one word spells the whole run, which reading a Hanja takes. Where neither
+// can be, the words of the list read the run as the rules do, and need not be looked for.
+enum class at_stake { nothing, whole_run, every_word };
+
+at_stake what_words_may_change(const run &r)
+{
+    std::uint16_t after_first = 0;
+    for (int i = 1; i < r.count; ++i)
+        after_first |= r.entries[i];
+    if (r.count >= 3 && (after_first & tables::starts_otherwise) != 0)
+        return at_stake::every_word;
+    if (r.whole && ((after_first | r.entries[0]) & tables::has_other_readings) != 0)
+        return at_stake::whole_run;
+    return at_stake::nothing;
+}
+
 // A word found: where it starts, its length, how many readings in it are not the main ones, and
 // where in the pool the reading and the form of each of its Hanja are.
 struct found_word {
@@ -126,6 +146,8 @@ constexpr int pool_size = most_found * 8;
 // The search of a run for words, and what it found; its arrays are filled as it goes.
 struct search {
     const run *r;
+    const surroundings *around;
+    bool whole_run_only;
     int start;
     int found_count;
     int pool_used;
@@ -140,7 +162,8 @@ void keep(search &s, int length, int other_readings)
     const run &r = *s.r;
     // A reading other than the main one, only in a word of the whole run; and in a run of four,
     // the words of two are the first two and the last two, as the rule of four has them.
-    if (other_readings > 0 && !(r.whole && s.start == 0 && length == r.count))
+    const bool whole_run = r.whole && s.start == 0 && length == r.count;
+    if ((other_readings > 0 || s.whole_run_only) && !whole_run)
         return;
     if (r.whole && r.count == 4 && s.start == 1 && length == 2)
         return;
@@ -155,39 +178,42 @@ void keep(search &s, int length, int other_readings)
     s.pool_used += length;
 }
 
-// Extends the word from s.start to before Hanja j, at a node of the trie, the syllable written
-// last and whether it was 不's 부, which only ㄷ or ㅈ may follow.
-void extend(search &s, int j, int node, int previous, bool previous_bu, int other_readings)
+// Extends the word from s.start to before Hanja j, at a node of the trie, given the syllable
+// written last and whether it was 不's: 부 only before ㄷ or ㅈ, and 불 only before any other.
+void extend(search &s, int j, int node, int previous, int previous_bu, int other_readings)
 {
     const run &r = *s.r;
     const int length = j - s.start;
-    if (length >= 2 && (trie_node(node) & tables::ends_word) != 0 && !previous_bu)
+    if (length >= 2 && (trie_node(node) & tables::ends_word) != 0 && previous_bu != rules::bu)
         keep(s, length, other_readings);
     if (j == r.count || r.entries[j] == 0)
         return;
     const std::uint16_t entry = r.entries[j];
     const readings &choices = s.of[j];
+    // The first Hanja of the run starts a word only where the rules have it start one.
+    const bool starts = length == 0 && (j > 0 || s.around->starts_word);
     for (int k = 0; k < choices.count; ++k) {
         const int reading = choices.of[k];
         const int listed = form_syllable(reading, tables::as_listed);
         tables::form forms[2] = {tables::as_listed, tables::as_listed};
         int form_count = 1;
-        if (length == 0)
+        const bool opens = length == 0 ? s.around->opens_ryeol : rules::opens_ryeol(previous);
+        if (starts)
             forms[0] = tables::at_word_start;
-        else if (rules::is_ryeol_or_ryul(listed) && rules::opens_ryeol(previous))
+        else if (rules::is_ryeol_or_ryul(listed) && opens)
             forms[0] = tables::after_open_syllable;
         if ((entry & tables::is_bu) != 0 && listed == rules::bul)
             forms[form_count++] = tables::before_d_or_j;
         for (int f = 0; f < form_count; ++f) {
             const int syllable = form_syllable(reading, forms[f]);
-            if (previous_bu && !rules::shortens_bul(syllable))
+            if (previous_bu != 0 && (previous_bu == rules::bu) != rules::shortens_bul(syllable))
                 continue;
             const int next = child(node, syllable);
             if (next == 0)
                 continue;
             s.path[length] = static_cast<std::uint16_t>(k << 2 | forms[f]);
-            extend(s, j + 1, next, syllable, forms[f] == tables::before_d_or_j,
-                   other_readings + (k > 0 ? 1 : 0));
+            const bool bu = (entry & tables::is_bu) != 0 && listed == rules::bul;
+            extend(s, j + 1, next, syllable, bu ? syllable : 0, other_readings + (k > 0 ? 1 : 0));
         }
     }
 }
@@ -241,9 +267,9 @@ const hanja_word *word_at(const hanja_dictionary &d, const run &r, int i)
 // Cutting the run into words.
 
 struct score {
-    int by_dictionary = 0; // Hanja read by the dictionary
-    int by_list = 0;       // the words of the list, n * n each
-    int other_readings = 0;
+    int by_dictionary; // Hanja read by the dictionary
+    int by_list;       // the words of the list, n * n each
+    int other_readings;
 
     [[nodiscard]] bool better_than(const score &s) const
     {
@@ -258,9 +284,9 @@ struct score {
 // What the best cut takes at each place: a word of the dictionary, one of the list, or the one
 // Hanja alone.
 struct step {
-    const hanja_word *dictionary_word = nullptr;
-    int list_word = -1;
-    int length = 1;
+    const hanja_word *dictionary_word;
+    int list_word; // -1 for none
+    int length;
 };
 
 // Writes the syllables of a word of the dictionary, as it gives them.
@@ -327,12 +353,18 @@ char32_t unified_form(char32_t c)
 bool read_by_words(const run &r, const surroundings &around, const hanja_dictionary *dictionary,
                    std::uint16_t *syllables)
 {
+    const bool with_dictionary = dictionary != nullptr && dictionary->count > 0;
+    const at_stake stake = what_words_may_change(r);
+    if (!with_dictionary && stake == at_stake::nothing)
+        return false;
     // The words of the dictionary, the longest at each place from the start.
     step best_step[longest_read + 1];
+    for (int i = 0; i < r.count; ++i)
+        best_step[i] = {nullptr, -1, 1};
     bool any_word = false;
     int next_forced[longest_read + 1]; // the first place from i on that the dictionary reads
     next_forced[r.count] = r.count;
-    if (dictionary != nullptr && dictionary->count > 0) {
+    if (with_dictionary) {
         for (int i = 0; i < r.count;) {
             const hanja_word *word = word_at(*dictionary, r, i);
             if (word == nullptr) {
@@ -351,14 +383,16 @@ bool read_by_words(const run &r, const surroundings &around, const hanja_diction
     // The words of the list.
     search s; // NOLINT(cppcoreguidelines-pro-type-member-init): its arrays are filled as it goes
     s.r = &r;
+    s.around = &around;
+    s.whole_run_only = stake == at_stake::whole_run && !with_dictionary;
     s.found_count = 0;
     s.pool_used = 0;
-    if (r.count >= 2) {
+    if (r.count >= 2 && stake != at_stake::nothing) {
         for (int i = 0; i < r.count; ++i)
-            s.of[i] = r.entries[i] != 0 ? readings_of(r, i) : readings{};
-        for (int i = 0; i + 1 < r.count; ++i) {
+            s.of[i] = r.entries[i] != 0 ? readings_of(r, i) : readings{0, {}, {}};
+        for (int i = 0; i + 1 < r.count && (i == 0 || !s.whole_run_only); ++i) {
             s.start = i;
-            extend(s, i, 0, unicode::syllable_count, false, 0);
+            extend(s, i, 0, unicode::syllable_count, 0, 0);
         }
     }
     // A word the second Hanja starts, and whose first syllable the initial-sound rule changes,
@@ -373,8 +407,8 @@ bool read_by_words(const run &r, const surroundings &around, const hanja_diction
                 const found_word &w = s.found[k];
                 const auto form = static_cast<tables::form>(s.pool[w.at] & 3U);
                 const int reading = s.of[w.start].of[s.pool[w.at] >> 2];
-                const bool changed = form_syllable(reading, form) !=
-                                     form_syllable(reading, tables::as_listed);
+                const bool changed =
+                    form_syllable(reading, form) != form_syllable(reading, tables::as_listed);
                 if (w.start != 1 || !changed)
                     s.found[kept++] = w;
             }
@@ -386,6 +420,7 @@ bool read_by_words(const run &r, const surroundings &around, const hanja_diction
 
     // The best cut, from the end.
     score best[longest_read + 1];
+    best[r.count] = {0, 0, 0};
     for (int i = r.count - 1; i >= 0; --i) {
         step &taken = best_step[i];
         if (taken.dictionary_word != nullptr) {
