@@ -46,7 +46,7 @@ struct letters {
 // Takes the letters of the argument of options at argv[next], as in "-ru", and moves next past
 // the argument of -d where it is the argument after; false, with line.error said, at one that is
 // unknown or a -d without its argument.
-bool take_letters(command_line &line, letters &given, char *argv[], int argc, int &next)
+bool take_letters(command_line &line, letters &given, const char *const argv[], int argc, int &next)
 {
     const std::string_view argument = argv[next];
     for (std::size_t i = 1; i < argument.size(); ++i) {

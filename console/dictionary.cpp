@@ -88,10 +88,12 @@ bool read_dictionaries(std::span<const char *const> files, unsigned options, dic
         into.lines[into.files++] = bytes;
         room += lines_in(bytes, size);
     }
-    into.words.words = static_cast<hanja_word *>(std::calloc(room, sizeof(hanja_word)));
-    if (into.words.words == nullptr && room > 0) {
-        tell_failure(err, "dictionaries", ENOMEM);
-        return false;
+    if (room > 0) {
+        into.words.words = static_cast<hanja_word *>(std::calloc(room, sizeof(hanja_word)));
+        if (into.words.words == nullptr) {
+            tell_failure(err, "dictionaries", ENOMEM);
+            return false;
+        }
     }
     into.words.room = room;
     for (std::size_t i = 0; i < into.files; ++i) {

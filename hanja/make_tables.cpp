@@ -715,6 +715,31 @@ void add_word(data &d, const int *syllables, int length)
     ++d.word_count;
 }
 
+constexpr int longest_word = 32;
+
+// The syllables of a word, by number, into syllables: how many, or 0 where it is not Hangul
+// syllables alone, at most longest_word of them.
+int word_syllables(const char *word, int *syllables)
+{
+    int length = 0;
+    for (const char *at = word; *at != '\0'; ++length) {
+        char32_t c = 0;
+        if (length == longest_word || !take_character(at, c) || !unicode::is_hangul_syllable(c))
+            return 0;
+        syllables[length] = number_of(c);
+    }
+    return length;
+}
+
+bool marks_in_their_order(const char *marks)
+{
+    const char *mark = marks;
+    for (const char *expected = marks_in_order; *mark != '\0' && *expected != '\0'; ++expected)
+        if (*mark == *expected)
+            ++mark;
+    return *marks != '\0' && *mark == '\0';
+}
+
 void read_words(data &d)
 {
     auto *const sets = static_cast<syllable_sets *>(std::calloc(1, sizeof(syllable_sets)));
@@ -725,7 +750,6 @@ void read_words(data &d)
     open_data(file, d, "words.txt");
     d.node_count = 1;
     char previous[sizeof file.line] = "";
-    constexpr int longest_word = 32;
     while (next_line(file)) {
         char *const space = std::strchr(file.line, ' ');
         if (space == nullptr) {
@@ -736,23 +760,12 @@ void read_words(data &d)
         const char *const word = file.line;
         const char *const marks = space + 1;
         int syllables[longest_word];
-        int length = 0;
-        const char *at = word;
-        bool read = true;
-        for (char32_t c = 0; *at != '\0' && read; ++length) {
-            read = length < longest_word && take_character(at, c) && unicode::is_hangul_syllable(c);
-            if (read)
-                syllables[length] = number_of(c);
-        }
-        if (!read || length < 2) {
+        const int length = word_syllables(word, syllables);
+        if (length < 2) {
             fault(file.path, file.number, "%s: not a word of two Hangul syllables or more", word);
             continue;
         }
-        const char *mark = marks;
-        for (const char *expected = marks_in_order; *mark != '\0' && *expected != '\0'; ++expected)
-            if (*mark == *expected)
-                ++mark;
-        if (*marks == '\0' || *mark != '\0')
+        if (!marks_in_their_order(marks))
             fault(file.path, file.number, "%s: the marks are some of \"%s\", in that order", word,
                   marks_in_order);
         for (int i = 0; i < length; ++i)
@@ -1173,8 +1186,9 @@ int child_in_trie(const data &d, int node, int syllable)
 }
 
 // Counts, for each word from the node on, its path so far being `path`, whether its tail after
-// the first syllable is a word too.
-void count_prefixes(const data &d, int node, int *path, int length, int *made)
+// the first syllable is a word too. Recursion as deep as the longest word.
+void count_prefixes( // NOLINT(misc-no-recursion)
+    const data &d, int node, int *path, int length, int *made)
 {
     if (d.nodes[node].ends_word && length >= 3) {
         int tail = 0;
@@ -1183,7 +1197,7 @@ void count_prefixes(const data &d, int node, int *path, int length, int *made)
         if (tail != 0 && d.nodes[tail].ends_word)
             ++made[path[0]];
     }
-    for (int child = d.nodes[node].first_child; child != 0 && length < 32;
+    for (int child = d.nodes[node].first_child; child != 0 && length < longest_word;
          child = d.nodes[child].next_sibling) {
         path[length] = d.nodes[child].syllable;
         count_prefixes(d, child, path, length + 1, made);
@@ -1195,7 +1209,7 @@ void write_prefixes(output &out, const data &d)
     auto *const made = static_cast<int *>(std::calloc(unicode::syllable_count, sizeof(int)));
     if (made == nullptr)
         fail("cannot allocate for", "words.txt");
-    int path[32];
+    int path[longest_word];
     count_prefixes(d, 0, path, 0, made);
     unsigned char bits[(unicode::syllable_count + 7) / 8] = {};
     for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
@@ -1351,7 +1365,7 @@ int main(int argc, char *argv[])
     void *const memory = std::calloc(1, sizeof(data));
     if (memory == nullptr)
         fail("cannot allocate for", argv[1]);
-    auto *const d = ::new (memory) data{};
+    data *const d = new (memory) data();
     d->directory = argv[1];
     const int status = make_tables(*d, argv[2]);
     std::free(memory);

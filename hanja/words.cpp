@@ -178,9 +178,31 @@ void keep(search &s, int length, int other_readings)
     s.pool_used += length;
 }
 
+// The forms reading k of Hanja j may take in the word from s.start, given the syllable written
+// before it in the word: into forms, how many.
+int forms_of(const search &s, int j, int k, int previous, tables::form *forms)
+{
+    const int length = j - s.start;
+    const int listed = form_syllable(s.of[j].of[k], tables::as_listed);
+    // The first Hanja of the run starts a word only where the rules have it start one.
+    const bool starts = length == 0 && (j > 0 || s.around->starts_word);
+    const bool opens = length == 0 ? s.around->opens_ryeol : rules::opens_ryeol(previous);
+    forms[0] = tables::as_listed;
+    if (starts)
+        forms[0] = tables::at_word_start;
+    else if (rules::is_ryeol_or_ryul(listed) && opens)
+        forms[0] = tables::after_open_syllable;
+    if ((s.r->entries[j] & tables::is_bu) == 0 || listed != rules::bul)
+        return 1;
+    forms[1] = tables::before_d_or_j;
+    return 2;
+}
+
 // Extends the word from s.start to before Hanja j, at a node of the trie, given the syllable
 // written last and whether it was 不's: 부 only before ㄷ or ㅈ, and 불 only before any other.
-void extend(search &s, int j, int node, int previous, int previous_bu, int other_readings)
+// Recursion as deep as a run is long, at most longest_read.
+void extend( // NOLINT(misc-no-recursion)
+    search &s, int j, int node, int previous, int previous_bu, int other_readings)
 {
     const run &r = *s.r;
     const int length = j - s.start;
@@ -188,31 +210,19 @@ void extend(search &s, int j, int node, int previous, int previous_bu, int other
         keep(s, length, other_readings);
     if (j == r.count || r.entries[j] == 0)
         return;
-    const std::uint16_t entry = r.entries[j];
-    const readings &choices = s.of[j];
-    // The first Hanja of the run starts a word only where the rules have it start one.
-    const bool starts = length == 0 && (j > 0 || s.around->starts_word);
-    for (int k = 0; k < choices.count; ++k) {
-        const int reading = choices.of[k];
-        const int listed = form_syllable(reading, tables::as_listed);
-        tables::form forms[2] = {tables::as_listed, tables::as_listed};
-        int form_count = 1;
-        const bool opens = length == 0 ? s.around->opens_ryeol : rules::opens_ryeol(previous);
-        if (starts)
-            forms[0] = tables::at_word_start;
-        else if (rules::is_ryeol_or_ryul(listed) && opens)
-            forms[0] = tables::after_open_syllable;
-        if ((entry & tables::is_bu) != 0 && listed == rules::bul)
-            forms[form_count++] = tables::before_d_or_j;
+    const bool is_bu = (r.entries[j] & tables::is_bu) != 0;
+    for (int k = 0; k < s.of[j].count; ++k) {
+        tables::form forms[2];
+        const int form_count = forms_of(s, j, k, previous, forms);
         for (int f = 0; f < form_count; ++f) {
-            const int syllable = form_syllable(reading, forms[f]);
+            const int syllable = form_syllable(s.of[j].of[k], forms[f]);
             if (previous_bu != 0 && (previous_bu == rules::bu) != rules::shortens_bul(syllable))
                 continue;
             const int next = child(node, syllable);
             if (next == 0)
                 continue;
             s.path[length] = static_cast<std::uint16_t>(k << 2 | forms[f]);
-            const bool bu = (entry & tables::is_bu) != 0 && listed == rules::bul;
+            const bool bu = is_bu && form_syllable(s.of[j].of[k], tables::as_listed) == rules::bul;
             extend(s, j + 1, next, syllable, bu ? syllable : 0, other_readings + (k > 0 ? 1 : 0));
         }
     }
@@ -336,6 +346,158 @@ void put_between(const run &r, int from, int to, bool starts, bool spelled, bool
     }
 }
 
+// The cut of a run into words: what the best cut takes at each place, and the first place from
+// each on that the dictionary reads.
+struct cut {
+    step taken[longest_read + 1];
+    int next_forced[longest_read + 1];
+};
+
+// Starts the cut with the words of the dictionary, if any, the longest at each place from the
+// start; whether there are any.
+bool take_dictionary_words(const hanja_dictionary *d, const run &r, cut &c)
+{
+    for (int i = 0; i < r.count; ++i)
+        c.taken[i] = {nullptr, -1, 1};
+    bool any_word = false;
+    for (int i = 0; d != nullptr && i < r.count;) {
+        const hanja_word *word = word_at(*d, r, i);
+        if (word == nullptr) {
+            ++i;
+            continue;
+        }
+        c.taken[i].dictionary_word = word;
+        c.taken[i].length = word->length;
+        any_word = true;
+        i += word->length;
+    }
+    return any_word;
+}
+
+// A word the second Hanja starts, and whose first syllable the initial-sound rule changes, may
+// follow the first Hanja alone only where the list has that one's syllable for a prefix: a word
+// of two Hanja within a run is too often another word spelled so, as 林部 would be 임부 in 農林部.
+void drop_words_after_a_lone_hanja(search &s)
+{
+    const run &r = *s.r;
+    if (r.count < 3 || r.entries[0] == 0 || !s.around->spelled)
+        return;
+    const int first = form_syllable(r.entries[0] & tables::reading_bits, tables::at_word_start);
+    if ((tables::prefixes[first / 8] >> (first % 8) & 1U) != 0)
+        return;
+    int kept = 0;
+    for (int k = 0; k < s.found_count; ++k) {
+        const found_word &w = s.found[k];
+        const auto form = static_cast<tables::form>(s.pool[w.at] & 3U);
+        const int reading = s.of[w.start].of[s.pool[w.at] >> 2];
+        const bool changed =
+            form_syllable(reading, form) != form_syllable(reading, tables::as_listed);
+        if (w.start != 1 || !changed)
+            s.found[kept++] = w;
+    }
+    s.found_count = kept;
+}
+
+void find_list_words(search &s)
+{
+    const run &r = *s.r;
+    for (int i = 0; i < r.count; ++i)
+        s.of[i] = r.entries[i] != 0 ? readings_of(r, i) : readings{0, {}, {}};
+    for (int i = 0; i + 1 < r.count && (i == 0 || !s.whole_run_only); ++i) {
+        s.start = i;
+        extend(s, i, 0, unicode::syllable_count, 0, 0);
+    }
+    drop_words_after_a_lone_hanja(s);
+}
+
+// Chooses the best cut, from the end; false where it holds no word.
+bool choose_cut(const search &s, cut &c)
+{
+    const run &r = *s.r;
+    c.next_forced[r.count] = r.count;
+    for (int i = r.count - 1; i >= 0; --i)
+        c.next_forced[i] = c.taken[i].dictionary_word != nullptr ? i : c.next_forced[i + 1];
+    score best[longest_read + 1];
+    best[r.count] = {0, 0, 0};
+    for (int i = r.count - 1; i >= 0; --i) {
+        step &taken = c.taken[i];
+        if (taken.dictionary_word != nullptr) {
+            best[i] = best[i + taken.length];
+            best[i].by_dictionary += taken.length;
+            continue;
+        }
+        best[i] = best[i + 1];
+        for (int k = 0; k < s.found_count; ++k) {
+            const found_word &w = s.found[k];
+            if (w.start != i || c.next_forced[i] < i + w.length)
+                continue;
+            score with = best[i + w.length];
+            with.by_list += w.length * w.length;
+            with.other_readings += w.other_readings;
+            const bool longer = taken.list_word >= 0 && w.length > s.found[taken.list_word].length;
+            if (with.better_than(best[i]) ||
+                (!best[i].better_than(with) && (taken.list_word < 0 || longer))) {
+                best[i] = with;
+                taken.list_word = k;
+                taken.length = w.length;
+            }
+        }
+    }
+    return best[0].by_dictionary > 0 || best[0].by_list > 0;
+}
+
+bool in_a_word(const step &taken)
+{
+    return taken.dictionary_word != nullptr || taken.list_word >= 0;
+}
+
+// 不 read 불 before ㄷ or ㅈ, between words.
+void shorten_bul_between_words(const run &r, const surroundings &around, const bool *in_word,
+                               std::uint16_t *syllables)
+{
+    for (int i = 0; i < r.count; ++i) {
+        if ((r.entries[i] & tables::is_bu) == 0 || syllables[i] != rules::bul || in_word[i])
+            continue;
+        const bool next_shortens = i + 1 < r.count ? syllables[i + 1] != no_syllable &&
+                                                         rules::shortens_bul(syllables[i + 1])
+                                                   : around.next_shortens;
+        if (next_shortens)
+            syllables[i] = static_cast<std::uint16_t>(rules::bu);
+    }
+}
+
+// Writes the syllables of the cut, a word or a stretch between words at a time.
+void write_cut(const search &s, const cut &c, std::uint16_t *syllables)
+{
+    const run &r = *s.r;
+    const surroundings &around = *s.around;
+    bool in_word[longest_read] = {};
+    bool opens = around.opens_ryeol;
+    for (int i = 0; i < r.count;) {
+        const step &taken = c.taken[i];
+        if (in_a_word(taken)) {
+            if (taken.dictionary_word != nullptr)
+                put_dictionary_word(*taken.dictionary_word, syllables + i);
+            else
+                put_list_word(s, s.found[taken.list_word], around.spelled, syllables + i);
+            for (int k = i; k < i + taken.length; ++k)
+                in_word[k] = true;
+            i += taken.length;
+            opens = rules::opens_ryeol(syllables[i - 1]);
+            continue;
+        }
+        int end = i + 1;
+        while (end < r.count && !in_a_word(c.taken[end]))
+            ++end;
+        // After a word, one Hanja alone ends it, and two or more start another.
+        const bool starts = i == 0 ? around.starts_word : end - i >= 2;
+        put_between(r, i, end, starts, around.spelled, opens, syllables);
+        opens = syllables[end - 1] != no_syllable && rules::opens_ryeol(syllables[end - 1]);
+        i = end;
+    }
+    shorten_bul_between_words(r, around, in_word, syllables);
+}
+
 } // namespace
 
 char32_t unified_form(char32_t c)
@@ -357,133 +519,21 @@ bool read_by_words(const run &r, const surroundings &around, const hanja_diction
     const at_stake stake = what_words_may_change(r);
     if (!with_dictionary && stake == at_stake::nothing)
         return false;
-    // The words of the dictionary, the longest at each place from the start.
-    step best_step[longest_read + 1];
-    for (int i = 0; i < r.count; ++i)
-        best_step[i] = {nullptr, -1, 1};
-    bool any_word = false;
-    int next_forced[longest_read + 1]; // the first place from i on that the dictionary reads
-    next_forced[r.count] = r.count;
-    if (with_dictionary) {
-        for (int i = 0; i < r.count;) {
-            const hanja_word *word = word_at(*dictionary, r, i);
-            if (word == nullptr) {
-                ++i;
-                continue;
-            }
-            best_step[i].dictionary_word = word;
-            best_step[i].length = word->length;
-            any_word = true;
-            i += word->length;
-        }
-    }
-    for (int i = r.count - 1; i >= 0; --i)
-        next_forced[i] = best_step[i].dictionary_word != nullptr ? i : next_forced[i + 1];
-
-    // The words of the list.
+    cut c; // NOLINT(cppcoreguidelines-pro-type-member-init): filled for the run's Hanja
+    const bool any_word = take_dictionary_words(with_dictionary ? dictionary : nullptr, r, c);
     search s; // NOLINT(cppcoreguidelines-pro-type-member-init): its arrays are filled as it goes
     s.r = &r;
     s.around = &around;
     s.whole_run_only = stake == at_stake::whole_run && !with_dictionary;
     s.found_count = 0;
     s.pool_used = 0;
-    if (r.count >= 2 && stake != at_stake::nothing) {
-        for (int i = 0; i < r.count; ++i)
-            s.of[i] = r.entries[i] != 0 ? readings_of(r, i) : readings{0, {}, {}};
-        for (int i = 0; i + 1 < r.count && (i == 0 || !s.whole_run_only); ++i) {
-            s.start = i;
-            extend(s, i, 0, unicode::syllable_count, 0, 0);
-        }
-    }
-    // A word the second Hanja starts, and whose first syllable the initial-sound rule changes,
-    // may follow the first Hanja alone only where the list has that one's syllable for a prefix:
-    // a word of two Hanja within a run is too often another word spelled so, as 林部 would be
-    // 임부 in 農林部.
-    if (r.count >= 3 && r.entries[0] != 0 && around.spelled) {
-        const int first = form_syllable(r.entries[0] & tables::reading_bits, tables::at_word_start);
-        if ((tables::prefixes[first / 8] >> (first % 8) & 1U) == 0) {
-            int kept = 0;
-            for (int k = 0; k < s.found_count; ++k) {
-                const found_word &w = s.found[k];
-                const auto form = static_cast<tables::form>(s.pool[w.at] & 3U);
-                const int reading = s.of[w.start].of[s.pool[w.at] >> 2];
-                const bool changed =
-                    form_syllable(reading, form) != form_syllable(reading, tables::as_listed);
-                if (w.start != 1 || !changed)
-                    s.found[kept++] = w;
-            }
-            s.found_count = kept;
-        }
-    }
+    if (r.count >= 2 && stake != at_stake::nothing)
+        find_list_words(s);
     if (!any_word && s.found_count == 0)
         return false;
-
-    // The best cut, from the end.
-    score best[longest_read + 1];
-    best[r.count] = {0, 0, 0};
-    for (int i = r.count - 1; i >= 0; --i) {
-        step &taken = best_step[i];
-        if (taken.dictionary_word != nullptr) {
-            best[i] = best[i + taken.length];
-            best[i].by_dictionary += taken.length;
-            continue;
-        }
-        best[i] = best[i + 1];
-        for (int k = 0; k < s.found_count; ++k) {
-            const found_word &w = s.found[k];
-            if (w.start != i || next_forced[i] < i + w.length)
-                continue;
-            score with = best[i + w.length];
-            with.by_list += w.length * w.length;
-            with.other_readings += w.other_readings;
-            const bool longer = taken.list_word >= 0 && w.length > s.found[taken.list_word].length;
-            if (with.better_than(best[i]) ||
-                (!best[i].better_than(with) && (taken.list_word < 0 || longer))) {
-                best[i] = with;
-                taken.list_word = k;
-                taken.length = w.length;
-            }
-        }
-    }
-    if (best[0].by_dictionary == 0 && best[0].by_list == 0)
+    if (!choose_cut(s, c))
         return false;
-
-    // The syllables, a word or a stretch between words at a time.
-    bool in_word[longest_read] = {};
-    bool opens = around.opens_ryeol;
-    for (int i = 0; i < r.count;) {
-        const step &taken = best_step[i];
-        if (taken.dictionary_word != nullptr || taken.list_word >= 0) {
-            if (taken.dictionary_word != nullptr)
-                put_dictionary_word(*taken.dictionary_word, syllables + i);
-            else
-                put_list_word(s, s.found[taken.list_word], around.spelled, syllables + i);
-            for (int k = i; k < i + taken.length; ++k)
-                in_word[k] = true;
-            i += taken.length;
-            opens = rules::opens_ryeol(syllables[i - 1]);
-            continue;
-        }
-        int end = i + 1;
-        while (end < r.count && best_step[end].dictionary_word == nullptr &&
-               best_step[end].list_word < 0)
-            ++end;
-        // After a word, one Hanja alone ends it, and two or more start another.
-        const bool starts = i == 0 ? around.starts_word : end - i >= 2;
-        put_between(r, i, end, starts, around.spelled, opens, syllables);
-        opens = syllables[end - 1] != no_syllable && rules::opens_ryeol(syllables[end - 1]);
-        i = end;
-    }
-    // 不 read 불 before ㄷ or ㅈ, between words.
-    for (int i = 0; i < r.count; ++i) {
-        if ((r.entries[i] & tables::is_bu) == 0 || syllables[i] != rules::bul || in_word[i])
-            continue;
-        const bool next_shortens = i + 1 < r.count ? syllables[i + 1] != no_syllable &&
-                                                         rules::shortens_bul(syllables[i + 1])
-                                                   : around.next_shortens;
-        if (next_shortens)
-            syllables[i] = static_cast<std::uint16_t>(rules::bu);
-    }
+    write_cut(s, c, syllables);
     return true;
 }
 

@@ -572,6 +572,47 @@ TEST_F(ProgramText, RefusesAFileThatIsItsOutput)
     EXPECT_EQ(run("", standard_output::pipe, {"-tu", text}).output, "국제연합\n노인\n");
 }
 
+// Dictionaries, in the order given: the longest word at a place wins, and of two as long the one
+// read first.
+TEST_F(ProgramText, ReadsByTheDictionariesGiven)
+{
+    const std::string first = write_file("first", "# names\n行列\t항렬\n金九\t김구\n");
+    const std::string second = write_file("second", "行列\t행렬\n行列式\t행렬식\n");
+    const std::string text = "行列 行列式 金九 國際勞動機構\n";
+    EXPECT_EQ(run(text, standard_output::pipe, {"-tu", "-d", first, "-d" + second}).output,
+              "항렬 행렬식 김구 국제노동기구\n");
+    EXPECT_EQ(run(text, standard_output::pipe, {"-tud", second, "-d", first}).output,
+              "행렬 행렬식 김구 국제노동기구\n");
+    EXPECT_EQ(
+        run(convert(text, "EUC-KR", "UTF-8"), standard_output::pipe, {"-t", "-d", first}).output,
+        convert("항렬 항렬식 김구 국제노동기구\n", "EUC-KR", "UTF-8"));
+}
+
+// A dictionary that cannot be read, or has a line that is not a word and its reading, is named,
+// and nothing is converted.
+TEST_F(ProgramText, NamesABadDictionaryAndConvertsNothing)
+{
+    const std::string good = write_file("good", "金九\t김구\n");
+    const std::string bad = write_file("bad", "金九\t김구\n\n金大中\t김대\n");
+    const program_result wrong = run("金九", standard_output::pipe, {"-tu", "-d", good, "-d", bad});
+    EXPECT_EQ(wrong.output, "");
+    EXPECT_EQ(wrong.errors,
+              "hanja: " + bad + ":3: the reading is not one syllable for each Hanja\n");
+    EXPECT_EQ(wrong.status, 2);
+    const std::string missing = folder + "/missing";
+    const program_result unread = run("金九", standard_output::pipe, {"-tu", "-d", missing});
+    EXPECT_EQ(unread.output, "");
+    EXPECT_EQ(unread.errors, "hanja: " + missing + ": No such file or directory\n");
+    EXPECT_EQ(unread.status, 2);
+    // In EUC-KR, a reading EUC-KR cannot hold.
+    const std::string beyond = write_file("beyond", "金\t똠\n");
+    const program_result held = run("", standard_output::pipe, {"-t", "-d", beyond});
+    EXPECT_EQ(held.errors, "hanja: " + beyond +
+                               ":1: the reading holds a syllable that KS X 1001 lacks, which "
+                               "EUC-KR cannot hold\n");
+    EXPECT_EQ(held.status, 2);
+}
+
 TEST_F(ProgramText, FailsWhenStandardInputCannotBeRead)
 {
     const int directory = open("/", O_RDONLY | O_DIRECTORY);
@@ -602,6 +643,9 @@ TEST(ProgramTextOptions, ThatDoNotGoTogetherAreAUsageError)
         {{"-n"}, "-n is for a text: with -t or -a"},
         {{"-nu", "가"}, "-n is for a text: with -t or -a"},
         {{"-ta"}, "-t and -a are two ways to write a text: one of them"},
+        {{"-d", "names.txt"}, "-d is for a text: with -t or -a"},
+        {{"-u", "-d", "names.txt", "가"}, "-d is for a text: with -t or -a"},
+        {{"-t", "-d"}, "-d names a dictionary: -d FILE"},
     };
     for (const auto &[args, why] : cases) {
         const program_result result = run("", standard_output::pipe, args);

@@ -33,12 +33,14 @@ struct room {
     std::size_t size;
 };
 
-// The text converted with the options, cut into pieces at the given places, in order.
+// The text converted with the options, cut into pieces at the given places, in order, and read
+// by the dictionary, where one is given.
 inline converted_text convert_in_pieces(const std::string &text, unsigned options,
-                                        const std::vector<std::size_t> &cuts)
+                                        const std::vector<std::size_t> &cuts,
+                                        const hanja_dictionary *dictionary = nullptr)
 {
     hanja_text state;
-    hanja_text_begin(&state, options);
+    hanja_text_begin_with(&state, options, dictionary);
     converted_text converted;
     std::size_t from = 0;
     std::vector<std::size_t> ends = cuts;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <map>
 #include <set>
 #include <string>
@@ -134,7 +135,19 @@ INSTANTIATE_TEST_SUITE_P(
         rule_case{"bul at its code under bul before g", "\uF967可", "불가"},
         rule_case{"rak at its code under ak reads rak in UTF-8", "각\u6A02", "각락", 0, false},
         rule_case{"nothing else changes", "Hangul 한글, ASCII. ㄱㄴ ①",
-                  "Hangul 한글, ASCII. ㄱㄴ ①"}),
+                  "Hangul 한글, ASCII. ㄱㄴ ①"},
+        rule_case{"words of the list start inside a long run", "國際勞動機構", "국제노동기구"},
+        rule_case{"one Hanja alone after a word ends it", "大統領令", "대통령령"},
+        rule_case{"one Hanja alone before a word starts the run", "新女性", "신여성"},
+        rule_case{"two after a word start one", "國際勞動", "국제노동"},
+        rule_case{"another reading where one word spells the run", "音樂 率直", "음악 솔직", 0,
+                  false},
+        rule_case{"the main reading where a word spells only a part", "安貧樂道", "안빈낙도", 0,
+                  false},
+        rule_case{"bul before d inside a word", "不動産業", "부동산업", 0, false},
+        rule_case{"a prefix the list does not have one of", "農林部", "농림부"},
+        rule_case{"n: words as listed", "國際勞動機構 新女性", "국제로동기구 신녀성", as_listed},
+        rule_case{"annotated by words", "新女性", "新女性(신여성)", annotate}),
     case_name{});
 
 // The rule a Hanja at the start of a word reads by, on the names of the letters of a syllable as
@@ -284,6 +297,32 @@ TEST_F(EveryHanja, ReadsInUtf8AsUnicodesDataHasIt)
         ++others;
     }
     EXPECT_EQ(others, 133 + 178);
+}
+
+// Words, phrases, names and places of the tests' own table, each a text of its own, read as Korean
+// writes them: but for those the table says no word list can know.
+TEST(Words, ReadAsTheTableOfTheTestsWritesThem)
+{
+    std::ifstream table(std::string(HANJA_SOURCE_DIR) + "/tests/words.tsv");
+    ASSERT_TRUE(table.is_open());
+    int read = 0;
+    int left_out = 0;
+    for (std::string line; std::getline(table, line);) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t tab = line.find('\t');
+        const std::size_t why = line.find('\t', tab + 1);
+        const std::string text = line.substr(0, tab);
+        const std::string reading = line.substr(tab + 1, why - tab - 1);
+        if (why != std::string::npos) {
+            ++left_out;
+            continue;
+        }
+        EXPECT_EQ(convert_text(text, HANJA_TEXT_UTF8), reading) << text;
+        ++read;
+    }
+    EXPECT_EQ(read, 240);
+    EXPECT_EQ(left_out, 6);
 }
 
 // A byte that is not well-formed is copied as it is, and a Hanja after it starts a word.

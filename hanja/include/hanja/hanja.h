@@ -128,7 +128,7 @@ typedef struct hanja_word { /* NOLINT(modernize-use-using): this is C too */
 } hanja_word;
 
 typedef struct hanja_dictionary { /* NOLINT(modernize-use-using): this is C too */
-    hanja_word *words; /* room for `room` words */
+    hanja_word *words;            /* room for `room` words */
     size_t room;
     size_t count; /* how many it holds, 0 to begin with */
 } hanja_dictionary;
