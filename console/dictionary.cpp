@@ -64,17 +64,8 @@ std::size_t lines_in(const char *bytes, std::size_t size)
     return lines;
 }
 
-} // namespace
-
-dictionaries::~dictionaries()
-{
-    for (std::size_t i = 0; i < files; ++i)
-        std::free(lines[i]);
-    std::free(words.words);
-}
-
-bool read_dictionaries(std::span<const char *const> files, unsigned options, dictionaries &into,
-                       std::FILE *err)
+bool read_into(std::span<const char *const> files, unsigned options, dictionaries &into,
+               std::FILE *err)
 {
     std::size_t sizes[dictionaries::most] = {};
     std::size_t room = 0;
@@ -113,4 +104,23 @@ bool read_dictionaries(std::span<const char *const> files, unsigned options, dic
     }
     hanja_dictionary_ready(&into.words);
     return true;
+}
+
+} // namespace
+
+bool read_dictionaries(std::span<const char *const> files, unsigned options, dictionaries &into,
+                       std::FILE *err)
+{
+    if (read_into(files, options, into, err))
+        return true;
+    free_dictionaries(into);
+    return false;
+}
+
+void free_dictionaries(dictionaries &d)
+{
+    for (std::size_t i = 0; i < d.files; ++i)
+        std::free(d.lines[i]);
+    std::free(d.words.words);
+    d = {};
 }

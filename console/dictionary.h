@@ -8,23 +8,21 @@
 #include <span>
 
 // The dictionaries of -d, read whole from their files, in their order, into one that the text is
-// read by. Their lines and words are the program's for as long as it holds them.
+// read by. Their lines and words are the program's until free_dictionaries. (No destructor: one
+// would take the C++ runtime's unwinding into a program that needs nothing else of it.)
 struct dictionaries {
     static constexpr std::size_t most = 16;
     char *lines[most] = {};
     std::size_t files = 0;
     hanja_dictionary words{};
-
-    dictionaries() = default;
-    dictionaries(const dictionaries &) = delete;
-    dictionaries &operator=(const dictionaries &) = delete;
-    ~dictionaries();
 };
 
 // Reads the files into the dictionaries, for a text of the options. A file that cannot be read is
 // named on err with the reason, and a line that is not a word and its reading with its file and
-// its number, "names.txt:3: why"; gives whether all was read.
+// its number, "names.txt:3: why"; gives whether all was read, and holds nothing where not.
 bool read_dictionaries(std::span<const char *const> files, unsigned options, dictionaries &into,
                        std::FILE *err);
+
+void free_dictionaries(dictionaries &d);
 
 #endif

@@ -46,9 +46,11 @@ int main(int argc, char *argv[])
         if (!read_dictionaries({line.dictionaries, line.dictionary_count}, line.text_options, given,
                                stderr))
             return exit_usage;
-        return report(convert_files(line.operands, line.text_options, STDIN_FILENO, stdout, stderr,
-                                    line.dictionary_count > 0 ? &given.words : nullptr),
-                      true);
+        const outcome converted =
+            convert_files(line.operands, line.text_options, STDIN_FILENO, stdout, stderr,
+                          line.dictionary_count > 0 ? &given.words : nullptr);
+        free_dictionaries(given);
+        return report(converted, true);
     }
     case request::dialogue:
         break;

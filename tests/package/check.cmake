@@ -106,6 +106,18 @@ foreach(kind static shared)
     if(headers MATCHES "INTERP|\\(NEEDED\\)")
       message(FATAL_ERROR "the static preset's hanja needs shared libraries:\n${headers}")
     endif()
+  else()
+    # Neither the program nor the library uses the C++ runtime, which would cost every start
+    # the loading and the relocating of libstdc++.
+    foreach(file "${prefix}/bin/hanja" "${prefix}/${library}")
+      execute_process(COMMAND ${READELF} --dynamic "${file}" OUTPUT_VARIABLE dynamic)
+      string(REGEX MATCHALL "\\(NEEDED\\)[^\n]*\\[[^]]+\\]" needed "${dynamic}")
+      string(REGEX REPLACE "\\(NEEDED\\)[^[]*\\[([^]]+)\\]" "\\1" needed "${needed}")
+      list(REMOVE_ITEM needed libc.so.6 libhanja.so.1)
+      if(NOT needed STREQUAL "")
+        message(FATAL_ERROR "${file} needs ${needed} besides the C library")
+      endif()
+    endforeach()
   endif()
 
   # Through the CMake package.
