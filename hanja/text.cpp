@@ -343,7 +343,7 @@ decision decide_run(const conversion &c, const std::uint16_t *entries, const cha
                     int count, std::uint16_t all_entries, const surroundings &around, bool whole)
 {
     decision readings;
-    if (count >= 2 || c.dictionary != nullptr) {
+    if (words::words_may_matter(all_entries, count, c.dictionary)) {
         const words::run run{entries, characters, count, utf8(c), whole};
         const words::surroundings words_around{around.spelled, around.starts_word,
                                                around.opens_ryeol, around.next_shortens};

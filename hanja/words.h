@@ -7,6 +7,8 @@
 
 #include <hanja/hanja.h>
 
+#include "tables.h"
+
 #include <cstddef>
 #include <cstdint>
 
@@ -35,6 +37,16 @@ struct surroundings {
     bool opens_ryeol;   // the syllable before it leaves 렬 and 률 after it as 열 and 율
     bool next_shortens; // the syllable after the run has initial ㄷ or ㅈ
 };
+
+// Whether a run whose entries together have these bits may be read otherwise by words than by
+// the rules: so that most runs are not looked at again.
+inline bool words_may_matter(std::uint16_t all_entries, int count,
+                             const hanja_dictionary *dictionary)
+{
+    return dictionary != nullptr ||
+           (count >= 2 &&
+            (all_entries & (tables::starts_otherwise | tables::has_other_readings)) != 0);
+}
 
 // Reads the run by words. Gives false when neither the list nor the dictionary has a word in it,
 // and the rules alone decide it; else the syllable of each Hanja, or no_syllable for an ideograph
