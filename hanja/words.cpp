@@ -88,7 +88,8 @@ readings readings_of(const run &r, int i)
     const std::uint16_t entry = r.entries[i];
     found.of[0] = found.listed[0] = entry & tables::reading_bits;
     found.count = 1;
-    if (!r.chooses_readings || (entry & tables::has_other_readings) == 0)
+    // Other readings are taken only by a word of the whole run.
+    if (!r.chooses_readings || !r.whole || (entry & tables::has_other_readings) == 0)
         return found;
     const int index = unicode::hanja_block_index(r.characters[i]);
     int low = 0;
@@ -211,7 +212,9 @@ void extend( // NOLINT(misc-no-recursion)
     if (j == r.count || r.entries[j] == 0)
         return;
     const bool is_bu = (r.entries[j] & tables::is_bu) != 0;
-    for (int k = 0; k < s.of[j].count; ++k) {
+    // A word that does not start the run is not the whole run: its Hanja take their main readings.
+    const int choices = s.start == 0 ? s.of[j].count : 1;
+    for (int k = 0; k < choices; ++k) {
         tables::form forms[2];
         const int form_count = forms_of(s, j, k, previous, forms);
         for (int f = 0; f < form_count; ++f) {
