@@ -5,6 +5,33 @@
 
 using namespace hanja;
 
+// The wide lookups build on the narrow ones, which they call here rather than through the
+// exported functions, which a shared library would have the loader bind.
+namespace
+{
+
+const char *hanja_of_syllable(uint_least32_t syllable)
+{
+    if (!unicode::is_hangul_syllable(syllable))
+        return nullptr;
+    const int slot = tables::entry(tables::slot_of_syllable, syllable - unicode::first_syllable);
+    if (slot == 0)
+        return &tables::utf8_lists[tables::empty_string]; // KS X 1001 lacks the syllable
+    return &tables::utf8_lists[tables::entry(tables::utf8_list_at, slot - 1)];
+}
+
+const char *readings_of_character(uint_least32_t hanja)
+{
+    const int index = unicode::hanja_block_index(hanja);
+    if (index < 0)
+        return unicode::is_ideograph(hanja) ? &tables::utf8_readings[tables::empty_string]
+                                            : nullptr;
+    const std::uint16_t at = tables::entry(tables::utf8_readings_at, index);
+    return at == tables::not_an_ideograph ? nullptr : &tables::utf8_readings[at];
+}
+
+} // namespace
+
 hanja_list lookup_hanja(unsigned char lead, unsigned char trail)
 {
     if (!tables::is_syllable_code(lead, trail))
@@ -15,12 +42,7 @@ hanja_list lookup_hanja(unsigned char lead, unsigned char trail)
 
 const char *lookup_hanja_utf8(uint_least32_t syllable)
 {
-    if (!unicode::is_hangul_syllable(syllable))
-        return nullptr;
-    const int slot = tables::entry(tables::slot_of_syllable, syllable - unicode::first_syllable);
-    if (slot == 0)
-        return &tables::utf8_lists[tables::empty_string]; // KS X 1001 lacks the syllable
-    return &tables::utf8_lists[tables::entry(tables::utf8_list_at, slot - 1)];
+    return hanja_of_syllable(syllable);
 }
 
 const char *lookup_reading(unsigned char lead, unsigned char trail)
@@ -41,10 +63,38 @@ const char *lookup_readings(unsigned char lead, unsigned char trail)
 
 const char *lookup_readings_utf8(uint_least32_t hanja)
 {
-    const int index = unicode::hanja_block_index(hanja);
-    if (index < 0)
-        return unicode::is_ideograph(hanja) ? &tables::utf8_readings[tables::empty_string]
-                                            : nullptr;
-    const std::uint16_t at = tables::entry(tables::utf8_readings_at, index);
-    return at == tables::not_an_ideograph ? nullptr : &tables::utf8_readings[at];
+    return readings_of_character(hanja);
+}
+
+const char *lookup_hanja_wide_utf8(uint_least32_t syllable)
+{
+    const char *const listed = hanja_of_syllable(syllable);
+    if (listed == nullptr)
+        return nullptr;
+    const auto number = static_cast<std::uint16_t>(syllable - unicode::first_syllable);
+    int low = 0;
+    int high = tables::unihan_list_count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const std::uint16_t found = tables::entry(tables::unihan_list_syllables, middle);
+        if (found == number)
+            return &tables::unihan_lists[tables::entry(tables::unihan_list_at, middle)];
+        if (found < number)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return listed; // no ideograph beyond KS X 1001 reads so
+}
+
+const char *lookup_readings_wide_utf8(uint_least32_t ideograph)
+{
+    const char *const listed = readings_of_character(ideograph);
+    if (listed == nullptr || *listed != '\0')
+        return listed;
+    const int place = tables::unihan_place(ideograph);
+    if (place < 0)
+        return listed;
+    return &tables::unihan_readings[tables::entry(tables::unihan_readings_at,
+                                                  static_cast<std::size_t>(place))];
 }

@@ -113,6 +113,18 @@ struct trie_node {
     int next_sibling;
 };
 
+// An ideograph that KS X 1001 lacks and Unihan reads: its readings, by syllable number, in
+// Unihan's order; which of them it reads as in text; its line.
+constexpr int most_unihan_ideographs = 4096;
+
+struct unihan_ideograph {
+    char32_t c;
+    int line;
+    int count;
+    int syllables[most_readings];
+    int in_text;
+};
+
 // Everything the phases read and derive. Characters of the blocks that hold the Hanja are indexed
 // by unicode::hanja_block_index, Hanja by position, syllables of KS X 1001 by slot; "+ 1" marks a
 // number of which 0 means none.
@@ -151,6 +163,18 @@ struct data {
 
     // main_readings.txt: the run + 1 of the main reading of each Hanja, by unified form.
     int main_reading_of[hanja_block_size];
+
+    // The readings of Hanja in text, numbered: the runs' syllables, reading r + 1 that of run r,
+    // then those that only ideographs beyond KS X 1001 read as; the reading of each syllable, or 0.
+    int reading_count;
+    int syllable_of_reading[syllable_codes + 1];
+    int reading_of_syllable[unicode::syllable_count];
+
+    // unihan_readings.txt: the ideographs beyond KS X 1001, in code point order; and the place + 1
+    // among them of each character of the blocks that hold the Hanja.
+    unihan_ideograph unihan[most_unihan_ideographs];
+    int unihan_count;
+    int unihan_of_character[hanja_block_size];
 
     // words.txt: the words that the text conversion reads by, as a trie of their syllables, made
     // as they are read, node 0 its root; and how many words it holds. Words that the dictionary
@@ -643,6 +667,151 @@ void read_main_readings(data &d)
                   name_of_hanja(d, d.first_code_of_hanja[i] - 1).text);
 }
 
+// unihan_readings.txt: "U+617C 慜 민:N", a code point, its ideograph and its readings, each with
+// the marks of its sources. Read once the Hanja are indexed, which tells those of KS X 1001.
+
+constexpr const char *unihan_marks = "1ENX";
+
+// A code point of four to six hexadecimal digits, in upper case.
+bool take_code_point(const char *&at, unsigned &value)
+{
+    for (int digits = 6; digits >= 4; --digits)
+        if (take_hex(at, digits, value))
+            return true;
+    return false;
+}
+
+// " 민:N": a reading and its marks, some of unihan_marks in that order; gives whether the line
+// has one there, and says why where it is not well made.
+bool take_unihan_reading(const data_file &file, const char *&at, int &syllable)
+{
+    char32_t c = 0;
+    if (!take(at, " ") || !take_character(at, c) || !unicode::is_hangul_syllable(c) ||
+        !take(at, ":")) {
+        fault(file.path, file.number, "a reading is a Hangul syllable, a colon and its marks");
+        return false;
+    }
+    const char *expected = unihan_marks;
+    const char *const first = at;
+    for (; *at != ' ' && *at != '\0'; ++at) {
+        while (*expected != '\0' && *expected != *at)
+            ++expected;
+        if (*expected == '\0') {
+            fault(file.path, file.number, "%s: the marks are some of \"%s\", in that order",
+                  text_of(c).bytes, unihan_marks);
+            return false;
+        }
+        ++expected;
+    }
+    if (at == first) {
+        fault(file.path, file.number, "%s: a reading without marks", text_of(c).bytes);
+        return false;
+    }
+    syllable = number_of(c);
+    return true;
+}
+
+// Whether the reading at `at` of a line is marked as KS X 1002's.
+bool of_ks_x_1002(const char *reading)
+{
+    const char *const marks = std::strchr(reading, ':') + 1;
+    for (const char *m = marks; *m != ' ' && *m != '\0'; ++m)
+        if (*m == '1')
+            return true;
+    return false;
+}
+
+void read_unihan_line(data &d, const data_file &file, unsigned &previous)
+{
+    const char *at = file.line;
+    unsigned code_point = 0;
+    char32_t c = 0;
+    if (!take(at, "U+") || !take_code_point(at, code_point) || !take(at, " ") ||
+        !take_character(at, c)) {
+        fault(file.path, file.number, "a line is a code point, its ideograph and its readings");
+        return;
+    }
+    if (c != code_point) {
+        fault(file.path, file.number, "U+%04X: %s is U+%04X", code_point, text_of(c).bytes,
+              static_cast<unsigned>(c));
+        return;
+    }
+    if (code_point <= previous) {
+        fault(file.path, file.number, "U+%04X: out of code point order", code_point);
+        return;
+    }
+    previous = code_point;
+    const int index = unicode::hanja_block_index(c);
+    const int form = form_index(d, c);
+    if (!unicode::is_ideograph(c)) {
+        fault(file.path, file.number, "U+%04X: not a CJK ideograph", code_point);
+        return;
+    }
+    if (form >= 0 && d.readings_of_character[form].count > 0) {
+        fault(file.path, file.number, "U+%04X %s: a Hanja of KS X 1001, which reads it", code_point,
+              text_of(c).bytes);
+        return;
+    }
+    if (d.unihan_count == most_unihan_ideographs) {
+        fault(file.path, file.number, "more than %d ideographs", most_unihan_ideographs);
+        return;
+    }
+    unihan_ideograph &u = d.unihan[d.unihan_count];
+    u = {c, file.number, 0, {}, 0};
+    int marked_1 = 0;
+    for (const char *reading = at; *at != '\0'; reading = at) {
+        if (u.count == most_readings) {
+            fault(file.path, file.number, "U+%04X: more than %d readings", code_point,
+                  most_readings);
+            return;
+        }
+        if (!take_unihan_reading(file, at, u.syllables[u.count]))
+            return;
+        if (of_ks_x_1002(reading)) {
+            u.in_text = marked_1 == 0 ? u.count : 0;
+            ++marked_1;
+        }
+        ++u.count;
+    }
+    if (u.count == 0) {
+        fault(file.path, file.number, "U+%04X: no reading", code_point);
+        return;
+    }
+    if (marked_1 != 1)
+        u.in_text = 0;
+    if (index >= 0)
+        d.unihan_of_character[index] = d.unihan_count + 1;
+    ++d.unihan_count;
+}
+
+void read_unihan(data &d)
+{
+    data_file file{};
+    open_data(file, d, "unihan_readings.txt");
+    unsigned previous = 0;
+    while (next_line(file))
+        read_unihan_line(d, file, previous);
+}
+
+// The readings of Hanja in text: those of the runs, then those that only ideographs beyond
+// KS X 1001 read as.
+void number_readings(data &d)
+{
+    for (int i = 0; i < d.run_count; ++i) {
+        const int syllable = number_of(d.runs[i].syllable);
+        d.syllable_of_reading[i + 1] = syllable;
+        d.reading_of_syllable[syllable] = i + 1;
+    }
+    d.reading_count = d.run_count;
+    for (int k = 0; k < d.unihan_count; ++k) {
+        const int syllable = d.unihan[k].syllables[d.unihan[k].in_text];
+        if (d.reading_of_syllable[syllable] != 0)
+            continue;
+        d.syllable_of_reading[++d.reading_count] = syllable;
+        d.reading_of_syllable[syllable] = d.reading_count;
+    }
+}
+
 // The characters of a code, as converters make it and as Unicode's source data gives it.
 struct mappings {
     char32_t character[2];
@@ -912,6 +1081,11 @@ struct string_pool {
 
 std::uint16_t add_string(string_pool &pool, const char *string, std::size_t length)
 {
+    if (pool.size + length + 1 > sizeof pool.bytes ||
+        pool.count == static_cast<int>(sizeof pool.starts / sizeof pool.starts[0])) {
+        (void)std::fputs("make_tables: more strings than a table of them holds\n", stderr);
+        std::exit(EXIT_FAILURE);
+    }
     for (int i = 0; i < pool.count; ++i)
         if (std::memcmp(pool.bytes + pool.starts[i], string, length + 1) == 0)
             return static_cast<std::uint16_t>(pool.starts[i]);
@@ -1035,17 +1209,29 @@ void write_readings(output &out, const data &d)
 
 constexpr char32_t bu_hanja = 0x4E0D; // 不
 
-// The entry of the Hanja at a position, read as the syllable of a run.
-std::uint16_t text_entry(const data &d, int position, int run)
+// The entry of a Hanja read as a reading, by number.
+std::uint16_t entry_of_reading(const data &d, int reading, bool bu)
 {
-    const int listed = number_of(d.runs[run].syllable);
-    const bool bu = form_index(d, d.source[position]) == unicode::hanja_block_index(bu_hanja);
+    const int listed = d.syllable_of_reading[reading];
     return static_cast<std::uint16_t>(
-        (run + 1) | (bu ? tables::is_bu : 0) |
+        reading | (bu ? tables::is_bu : 0) |
         (rules::is_ryeol_or_ryul(listed) ? tables::is_ryeol : 0) |
         (rules::opens_ryeol(listed) ? tables::opens_ryeol : 0) |
         (rules::shortens_bul(listed) ? tables::shortens_bul : 0) |
         (rules::at_word_start(listed) != listed ? tables::starts_otherwise : 0));
+}
+
+// The entry of the Hanja at a position, read as the syllable of a run.
+std::uint16_t text_entry(const data &d, int position, int run)
+{
+    const bool bu = form_index(d, d.source[position]) == unicode::hanja_block_index(bu_hanja);
+    return entry_of_reading(d, run + 1, bu);
+}
+
+// The entry of an ideograph beyond KS X 1001, read as the reading it takes in text.
+std::uint16_t unihan_entry(const data &d, const unihan_ideograph &u)
+{
+    return entry_of_reading(d, d.reading_of_syllable[u.syllables[u.in_text]], false);
 }
 
 // The Hanja that a unified ideograph of a text stands for, whose main reading it reads as, where
@@ -1070,8 +1256,11 @@ std::uint16_t text_entry_of_character(const data &d, char32_t c)
     if (const int code = d.code_of_compatibility_ideograph[index]; code != 0)
         return text_entry(d, code - 1, d.run_of[code - 1]);
     const int form = form_index(d, c);
-    if (form < 0 || d.first_code_of_character[form] == 0)
-        return 0; // an ideograph that KS X 1001 lacks
+    if (form < 0 || d.first_code_of_character[form] == 0) {
+        // An ideograph that KS X 1001 lacks: Unihan's reading, where it gives one.
+        const int unihan = d.unihan_of_character[index];
+        return unihan != 0 ? unihan_entry(d, d.unihan[unihan - 1]) : 0;
+    }
     const int position = d.first_code_of_character[form] - 1;
     const int hanja = form_index(d, d.source[position]);
     const readings &r = d.readings_of_hanja[hanja];
@@ -1081,7 +1270,8 @@ std::uint16_t text_entry_of_character(const data &d, char32_t c)
                                       tables::has_other_readings);
 }
 
-// A syllable's forms, as the rules make them of its reading, in both encodings.
+// A syllable's forms, as the rules make them of its reading, in both encodings; in EUC-KR 0 for
+// one that KS X 1001 lacks, which only the readings of ideographs beyond it may be made.
 void write_forms(const data &d, int reading, int listed, unsigned char *utf8, unsigned char *euc_kr)
 {
     const int forms[tables::form_count] = {listed, rules::at_word_start(listed),
@@ -1092,7 +1282,8 @@ void write_forms(const data &d, int reading, int listed, unsigned char *utf8, un
             static_cast<std::size_t>(reading) * tables::form_count + static_cast<std::size_t>(f);
         const char32_t c = unicode::first_syllable + static_cast<char32_t>(forms[f]);
         unicode::encode_utf8(c, reinterpret_cast<char *>(utf8 + tables::utf8_form_size * at));
-        const unsigned code = code_of_slot(d.slot_of_syllable[forms[f]] - 1);
+        const int slot = d.slot_of_syllable[forms[f]];
+        const unsigned code = slot != 0 ? code_of_slot(slot - 1) : 0;
         euc_kr[tables::euc_kr_form_size * at] = static_cast<unsigned char>(code >> 8);
         euc_kr[tables::euc_kr_form_size * at + 1] = static_cast<unsigned char>(code & 0xFF);
     }
@@ -1109,8 +1300,8 @@ void write_text_tables(output &out, const data &d)
     entries utf8_reading;
     entries syllable_of_slot;
     entries syllable_of_extension;
-    for (int i = 0; i < d.run_count; ++i)
-        write_forms(d, i + 1, number_of(d.runs[i].syllable), utf8_forms, euc_kr_forms);
+    for (int r = 1; r <= d.reading_count; ++r)
+        write_forms(d, r, d.syllable_of_reading[r], utf8_forms, euc_kr_forms);
     for (int p = 0; p < hanja_codes; ++p)
         set_entry(euc_kr_reading, p, text_entry(d, p, d.run_of[p]));
     for (int i = 0; i < hanja_block_size; ++i)
@@ -1122,7 +1313,7 @@ void write_text_tables(output &out, const data &d)
     for (int syllable = 0; syllable < unicode::syllable_count; ++syllable)
         if (d.slot_of_syllable[syllable] == 0)
             set_entry(syllable_of_extension, extension++, static_cast<std::uint16_t>(syllable));
-    const int written = d.run_count + 1;
+    const int written = d.reading_count + 1;
     write_bytes(out, "char", "utf8_forms", utf8_forms,
                 static_cast<int>(tables::utf8_form_size) * tables::form_count * written);
     write_bytes(out, "char", "euc_kr_forms", euc_kr_forms,
@@ -1272,14 +1463,13 @@ void write_other_readings(output &out, const data &d)
 void write_for_words(output &out, const data &d)
 {
     entries syllables;
-    for (int i = 0; i < d.run_count; ++i) {
-        const int listed = number_of(d.runs[i].syllable);
+    for (int r = 1; r <= d.reading_count; ++r) {
+        const int listed = d.syllable_of_reading[r];
         const int forms[tables::form_count] = {listed, rules::at_word_start(listed),
                                                rules::after_open_syllable(listed),
                                                rules::before_d_or_j(listed)};
         for (int f = 0; f < tables::form_count; ++f)
-            set_entry(syllables, (i + 1) * tables::form_count + f,
-                      static_cast<std::uint16_t>(forms[f]));
+            set_entry(syllables, r * tables::form_count + f, static_cast<std::uint16_t>(forms[f]));
     }
     entries unified_of_code;
     for (int p = 0; p < hanja_codes; ++p)
@@ -1300,6 +1490,94 @@ void write_for_words(output &out, const data &d)
                 4 * compatibility_size);
 }
 
+// The ideographs beyond KS X 1001, for -x and for text: each one's code point, four bytes, low
+// byte first, in order, with its entry in text and its readings in UTF-8; and for each syllable
+// that one of them reads as, in order, the Hanja of KS X 1001 that it lists, then those ideographs,
+// in UTF-8.
+void write_unihan(output &out, const data &d)
+{
+    auto *const ideographs = static_cast<unsigned char *>(std::calloc(4, most_unihan_ideographs));
+    auto *const pools = static_cast<string_pool *>(std::calloc(2, sizeof(string_pool)));
+    auto *const tables = static_cast<entries *>(std::calloc(5, sizeof(entries)));
+    if (ideographs == nullptr || pools == nullptr || tables == nullptr)
+        fail("cannot allocate for", "unihan_readings.txt");
+    string_pool &readings_pool = *new (pools) string_pool{};
+    string_pool &lists_pool = *new (pools + 1) string_pool{};
+    entries &entries_in_text = tables[0];
+    entries &readings_at = tables[1];
+    entries &list_syllables = tables[2];
+    entries &list_at = tables[3];
+    for (int k = 0; k < d.unihan_count; ++k) {
+        const unihan_ideograph &u = d.unihan[k];
+        for (int b = 0; b < 4; ++b)
+            ideographs[4 * k + b] = static_cast<unsigned char>(u.c >> (8 * b));
+        set_entry(entries_in_text, k, unihan_entry(d, u));
+        char text[4 * most_readings + 1];
+        std::size_t length = 0;
+        for (int r = 0; r < u.count; ++r)
+            length += static_cast<std::size_t>(unicode::encode_utf8(
+                unicode::first_syllable + static_cast<char32_t>(u.syllables[r]), text + length));
+        text[length] = '\0';
+        set_entry(readings_at, k, add_string(readings_pool, text, length));
+    }
+    // The ideographs of each syllable, in order, as chains through their readings.
+    constexpr int most_pairs = most_unihan_ideographs * most_readings;
+    auto *const chains = static_cast<int *>(std::calloc(
+        2 * unicode::syllable_count + 2 * static_cast<std::size_t>(most_pairs), sizeof(int)));
+    if (chains == nullptr)
+        fail("cannot allocate for", "unihan_readings.txt");
+    int *const first = chains; // pair + 1, 0 for none
+    int *const last = first + unicode::syllable_count;
+    int *const next = last + unicode::syllable_count;
+    int *const ideograph_of = next + most_pairs;
+    int pairs = 0;
+    for (int k = 0; k < d.unihan_count; ++k)
+        for (int r = 0; r < d.unihan[k].count; ++r) {
+            const int syllable = d.unihan[k].syllables[r];
+            if (last[syllable] != 0 && ideograph_of[last[syllable] - 1] == k)
+                continue; // two readings alike
+            ideograph_of[pairs++] = k;
+            if (last[syllable] != 0)
+                next[last[syllable] - 1] = pairs;
+            else
+                first[syllable] = pairs;
+            last[syllable] = pairs;
+        }
+    int syllables = 0;
+    for (int syllable = 0; syllable < unicode::syllable_count; ++syllable) {
+        if (first[syllable] == 0)
+            continue;
+        char list[4 * 64 + 4 * most_unihan_ideographs];
+        std::size_t length = 0;
+        const int reading = d.reading_of_syllable[syllable];
+        if (reading != 0 && reading <= d.run_count) {
+            const run &r = d.runs[reading - 1];
+            for (int p = r.first; p < r.first + r.length; ++p)
+                length +=
+                    static_cast<std::size_t>(unicode::encode_utf8(d.converted[p], list + length));
+        }
+        for (int pair = first[syllable]; pair != 0; pair = next[pair - 1])
+            length += static_cast<std::size_t>(
+                unicode::encode_utf8(d.unihan[ideograph_of[pair - 1]].c, list + length));
+        list[length] = '\0';
+        set_entry(list_syllables, syllables, static_cast<std::uint16_t>(syllable));
+        set_entry(list_at, syllables++, add_string(lists_pool, list, length));
+    }
+    write_bytes(out, "unsigned char", "unihan_ideographs", ideographs, 4 * d.unihan_count);
+    write_entries(out, "unihan_entries", entries_in_text);
+    write_pool(out, "unihan_readings", readings_pool);
+    write_entries(out, "unihan_readings_at", readings_at);
+    (void)std::fprintf(out.file, "const int unihan_count = %d;\n\n", d.unihan_count);
+    write_entries(out, "unihan_list_syllables", list_syllables);
+    write_pool(out, "unihan_lists", lists_pool);
+    write_entries(out, "unihan_list_at", list_at);
+    (void)std::fprintf(out.file, "const int unihan_list_count = %d;\n\n", syllables);
+    std::free(chains);
+    std::free(tables);
+    std::free(pools);
+    std::free(ideographs);
+}
+
 void write_tables(const data &d, const char *path)
 {
     output out{path, std::fopen(path, "w")};
@@ -1315,6 +1593,7 @@ void write_tables(const data &d, const char *path)
     write_prefixes(out, d);
     write_other_readings(out, d);
     write_for_words(out, d);
+    write_unihan(out, d);
     (void)std::fputs("} // namespace hanja::tables\n", out.file);
     if (std::ferror(out.file) != 0 || std::fclose(out.file) != 0)
         fail("cannot write", out.path);
@@ -1348,8 +1627,10 @@ int make_tables(data &d, const char *output_path)
     if (!sound())
         return EXIT_FAILURE;
     read_words(d);
+    read_unihan(d);
     if (!sound())
         return EXIT_FAILURE;
+    number_readings(d);
     write_tables(d, output_path);
     return EXIT_SUCCESS;
 }

@@ -162,6 +162,40 @@ inline constexpr int words_after_a_prefix = 20;
 [[gnu::visibility("hidden")]] extern const unsigned char unified_of_code[];
 [[gnu::visibility("hidden")]] extern const unsigned char unified_of_compatibility[];
 
+// The ideographs that KS X 1001 lacks and Unihan gives Korean readings: their code points, four
+// bytes each, low byte first, in order; the entry in text of each, as the reading it takes there;
+// and its readings, in UTF-8, in Unihan's order. Then the syllables that any of them reads as, by
+// number, in order, and for each its Hanja: those that KS X 1001 lists, then those ideographs in
+// code point order, in UTF-8.
+[[gnu::visibility("hidden")]] extern const unsigned char unihan_ideographs[];
+[[gnu::visibility("hidden")]] extern const unsigned char unihan_entries[];
+[[gnu::visibility("hidden")]] extern const char unihan_readings[];
+[[gnu::visibility("hidden")]] extern const unsigned char unihan_readings_at[];
+[[gnu::visibility("hidden")]] extern const int unihan_count;
+[[gnu::visibility("hidden")]] extern const unsigned char unihan_list_syllables[];
+[[gnu::visibility("hidden")]] extern const char unihan_lists[];
+[[gnu::visibility("hidden")]] extern const unsigned char unihan_list_at[];
+[[gnu::visibility("hidden")]] extern const int unihan_list_count;
+
+// The place of an ideograph among unihan_ideographs, or -1.
+inline int unihan_place(char32_t c)
+{
+    int low = 0;
+    int high = unihan_count;
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        const unsigned char *const b = unihan_ideographs + 4 * static_cast<std::size_t>(middle);
+        const auto found = static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
+        if (found == c)
+            return middle;
+        if (found < c)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return -1;
+}
+
 } // namespace hanja::tables
 
 #endif

@@ -90,6 +90,11 @@ character classify(char32_t c, unsigned char size)
     if (const int index = unicode::hanja_block_index(c); index >= 0) {
         if (const std::uint16_t entry = tables::entry(tables::utf8_reading, index); entry != 0)
             return {size, kind::ideograph, entry, no_syllable};
+    } else if (const int place = tables::unihan_place(c); place >= 0) {
+        // Of Extension A and the planes beyond, which only Unihan reads.
+        return {size, kind::ideograph,
+                tables::entry(tables::unihan_entries, static_cast<std::size_t>(place)),
+                no_syllable};
     }
     return {size, unicode::is_ideograph(c) ? kind::ideograph : kind::no_letter, 0, no_syllable};
 }

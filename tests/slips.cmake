@@ -30,7 +30,8 @@ expand_characters("${AT}" at)
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
-foreach(data syllables.txt readings.txt compatibility.txt main_readings.txt words.txt)
+foreach(data syllables.txt readings.txt compatibility.txt main_readings.txt words.txt
+    unihan_readings.txt)
   file(COPY "${SOURCE_DIR}/hanja/${data}" DESTINATION "${WORK_DIR}")
 endforeach()
 file(READ "${SOURCE_DIR}/hanja/${FILE}" data)

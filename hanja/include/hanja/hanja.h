@@ -75,6 +75,18 @@ HANJA_API const char *lookup_readings(unsigned char lead, unsigned char trail);
 HANJA_API const char *lookup_readings_utf8(uint_least32_t hanja);
 
 /*
+ * The same two questions widened to every CJK ideograph that Unicode's Unihan gives a Korean
+ * reading (its kHangul field), KS X 1001's Hanja and 3633 more. The Hanja read as the syllable:
+ * those that lookup_hanja_utf8 gives, in its order, then every other ideograph that Unihan reads
+ * as it among its readings, in code point order; a null pointer for anything but a Hangul
+ * syllable. The readings of an ideograph: those that lookup_readings_utf8 gives, or, for one that
+ * KS X 1001 lacks, those that Unihan gives, in its order; empty for a CJK ideograph that neither
+ * reads, a null pointer for any other character.
+ */
+HANJA_API const char *lookup_hanja_wide_utf8(uint_least32_t syllable);
+HANJA_API const char *lookup_readings_wide_utf8(uint_least32_t ideograph);
+
+/*
  * Text, in which each KS X 1001 Hanja is written as its Hangul reading, or, with
  * HANJA_TEXT_ANNOTATE, in which each run of Hanja is followed by its reading in parentheses:
  * 大韓民國의 as 대한민국의 or as 大韓民國(대한민국)의. Everything else is copied byte for byte,
