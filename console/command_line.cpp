@@ -70,6 +70,8 @@ bool take_letters(command_line &line, letters &given, const char *const argv[], 
             line.kind.readings = true;
         } else if (argument[i] == 'u') {
             line.kind.utf8 = true;
+        } else if (argument[i] == 'x') {
+            line.kind.wide = true;
         } else if (argument[i] == 't') {
             given.text = true;
         } else if (argument[i] == 'a') {
@@ -95,6 +97,10 @@ void settle(command_line &line, const letters &given)
         options_apart(line, "-t and -a are two ways to write a text: one of them");
     } else if (text && line.kind.readings) {
         options_apart(line, "-r asks about one Hanja, not a text: not with -t or -a");
+    } else if (text && line.kind.wide) {
+        options_apart(line, "-x widens the questions; a text reads every ideograph without it");
+    } else if (line.kind.wide && !line.kind.utf8) {
+        options_apart(line, "-x asks in UTF-8: with -u");
     } else if (given.as_listed && !text) {
         options_apart(line, "-n is for a text: with -t or -a");
     } else if (line.dictionary_count > 0 && !text) {

@@ -24,14 +24,14 @@ struct command_line {
     message error; // for a usage error, what is wrong
 };
 
-// hanja [-ru] [character ...] and hanja -t|-a [-nu] [-d dictionary ...] [file ...], read as
+// hanja [-rux] [character ...] and hanja -t|-a [-nu] [-d dictionary ...] [file ...], read as
 // getopt(3) reads options: they come first, may be combined (-ru), an option's argument is the
 // rest of its word or the next one (-dnames.txt, -d names.txt), and "--" ends them. --help, or
 // -h, and --version stand for themselves.
 command_line read_command_line(int argc, char *argv[]);
 
 inline constexpr const char help[] =
-    "usage: hanja [-ru] [character ...]\n"
+    "usage: hanja [-rux] [character ...]\n"
     "       hanja -t|-a [-nu] [-d dictionary ...] [file ...]\n"
     "Lists the KS X 1001 Hanja read as a Hangul syllable, or the readings of a Hanja;\n"
     "or writes a text with each Hanja as its Hangul reading.\n"
@@ -43,6 +43,8 @@ inline constexpr const char help[] =
     "  -d  with -t or -a: read the words of this dictionary as it says,\n"
     "      lines of a word in Hanja, a tab and its reading; it may repeat\n"
     "  -u  read and write UTF-8 rather than EUC-KR\n"
+    "  -x  with -u: ask of every ideograph that Unicode gives a Korean reading,\n"
+    "      KS X 1001's Hanja first\n"
     "  -h, --help     show this and exit\n"
     "      --version  show the version and exit\n";
 

@@ -10,6 +10,8 @@ const char *answer_to(question_kind kind, std::string_view character)
         const char32_t c = utf8::decode(character);
         if (c == utf8::not_one_character)
             return nullptr;
+        if (kind.wide)
+            return kind.readings ? lookup_readings_wide_utf8(c) : lookup_hanja_wide_utf8(c);
         return kind.readings ? lookup_readings_utf8(c) : lookup_hanja_utf8(c);
     }
     if (character.size() != 2)

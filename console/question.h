@@ -8,6 +8,7 @@
 struct question_kind {
     bool readings = false; // -r: the readings of a Hanja, not the Hanja of a syllable
     bool utf8 = false;     // -u: UTF-8, not EUC-KR
+    bool wide = false;     // -x: every ideograph that Unihan reads, not KS X 1001's Hanja alone
 };
 
 // The answer to one character of the encoding in use: the Hanja of a Hangul syllable, or the

@@ -52,6 +52,20 @@ bool is_output_itself(int fd, const file_identity &out)
     return offset < 0 || static_cast<unsigned long long>(offset) < in.size;
 }
 
+// Says on err that the text, of the file named, looks like UTF-8, if it does; whether it did. Once
+// a run is enough: the rest of the text would only say it again.
+bool tell_if_utf8(const hanja_text &text, std::string_view name, std::FILE *err)
+{
+    if (hanja_text_looks_like_utf8(&text) == 0)
+        return false;
+    constexpr std::string_view why = " looks like UTF-8, not EUC-KR: -u reads UTF-8";
+    message m;
+    add_printable(m, name, why.size());
+    add(m, why);
+    tell(err, m);
+    return true;
+}
+
 } // namespace
 
 outcome convert_files(std::span<const char *const> files, unsigned options, int in,
@@ -68,6 +82,7 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
     output out{out_stream};
     outcome result;
     const file_identity written_to = identity_of(fileno(out_stream));
+    bool told_of_utf8 = false;
 
     const auto convert = [&](int fd, std::string_view name) {
         if (is_output_itself(fd, written_to)) {
@@ -91,6 +106,8 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
             }
             const auto size = static_cast<std::size_t>(got);
             out.put({converted, hanja_text_convert(&text, piece, size, converted)});
+            if (!told_of_utf8)
+                told_of_utf8 = tell_if_utf8(text, name, err);
         }
     };
     if (files.empty())

@@ -15,7 +15,8 @@
 // typed. A file that cannot be opened or read is named on err, with the reason, and the others
 // are still converted; so is a file that is out itself, which the text would never end reading,
 // as what is written to it would be read again. out is closed at the end.
-// Words of the dictionary, where one is given, are read as it says.
+// Words of the dictionary, where one is given, are read as it says. A text in EUC-KR that looks
+// like UTF-8 is converted as it is, and said once on err, with the name of the file it was seen in.
 outcome convert_files(std::span<const char *const> files, unsigned options, int in, std::FILE *out,
                       std::FILE *err, const hanja_dictionary *dictionary = nullptr);
 

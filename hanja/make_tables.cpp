@@ -1491,61 +1491,72 @@ void write_for_words(output &out, const data &d)
 }
 
 // The ideographs beyond KS X 1001, for -x and for text: each one's code point, four bytes, low
-// byte first, in order, with its entry in text and its readings in UTF-8; and for each syllable
-// that one of them reads as, in order, the Hanja of KS X 1001 that it lists, then those ideographs,
-// in UTF-8.
-void write_unihan(output &out, const data &d)
+// byte first, in order, with its entry in text and its readings in UTF-8.
+void write_unihan_readings(output &out, const data &d)
 {
-    auto *const ideographs = static_cast<unsigned char *>(std::calloc(4, most_unihan_ideographs));
-    auto *const pools = static_cast<string_pool *>(std::calloc(2, sizeof(string_pool)));
-    auto *const tables = static_cast<entries *>(std::calloc(5, sizeof(entries)));
-    if (ideographs == nullptr || pools == nullptr || tables == nullptr)
-        fail("cannot allocate for", "unihan_readings.txt");
-    string_pool &readings_pool = *new (pools) string_pool{};
-    string_pool &lists_pool = *new (pools + 1) string_pool{};
-    entries &entries_in_text = tables[0];
-    entries &readings_at = tables[1];
-    entries &list_syllables = tables[2];
-    entries &list_at = tables[3];
+    unsigned char ideographs[4 * most_unihan_ideographs] = {};
+    entries in_text;
+    entries readings_at;
+    string_pool readings;
     for (int k = 0; k < d.unihan_count; ++k) {
         const unihan_ideograph &u = d.unihan[k];
         for (int b = 0; b < 4; ++b)
             ideographs[4 * k + b] = static_cast<unsigned char>(u.c >> (8 * b));
-        set_entry(entries_in_text, k, unihan_entry(d, u));
+        set_entry(in_text, k, unihan_entry(d, u));
         char text[4 * most_readings + 1];
         std::size_t length = 0;
         for (int r = 0; r < u.count; ++r)
             length += static_cast<std::size_t>(unicode::encode_utf8(
                 unicode::first_syllable + static_cast<char32_t>(u.syllables[r]), text + length));
         text[length] = '\0';
-        set_entry(readings_at, k, add_string(readings_pool, text, length));
+        set_entry(readings_at, k, add_string(readings, text, length));
     }
-    // The ideographs of each syllable, in order, as chains through their readings.
-    constexpr int most_pairs = most_unihan_ideographs * most_readings;
-    auto *const chains = static_cast<int *>(std::calloc(
-        2 * unicode::syllable_count + 2 * static_cast<std::size_t>(most_pairs), sizeof(int)));
-    if (chains == nullptr)
-        fail("cannot allocate for", "unihan_readings.txt");
-    int *const first = chains; // pair + 1, 0 for none
-    int *const last = first + unicode::syllable_count;
-    int *const next = last + unicode::syllable_count;
-    int *const ideograph_of = next + most_pairs;
-    int pairs = 0;
+    write_bytes(out, "unsigned char", "unihan_ideographs", ideographs, 4 * d.unihan_count);
+    write_entries(out, "unihan_entries", in_text);
+    write_pool(out, "unihan_readings", readings);
+    write_entries(out, "unihan_readings_at", readings_at);
+    (void)std::fprintf(out.file, "const int unihan_count = %d;\n\n", d.unihan_count);
+}
+
+// The ideographs beyond KS X 1001 of each syllable, in order, as chains through their readings:
+// the first and the last of each syllable, and after each the next, by number + 1, 0 for none.
+struct unihan_chains {
+    static constexpr int most = most_unihan_ideographs * most_readings;
+    int first[unicode::syllable_count];
+    int last[unicode::syllable_count];
+    int next[most];
+    int ideograph[most];
+};
+
+void chain_unihan(const data &d, unihan_chains &chains)
+{
+    int count = 0;
     for (int k = 0; k < d.unihan_count; ++k)
         for (int r = 0; r < d.unihan[k].count; ++r) {
             const int syllable = d.unihan[k].syllables[r];
-            if (last[syllable] != 0 && ideograph_of[last[syllable] - 1] == k)
+            const int last = chains.last[syllable];
+            if (last != 0 && chains.ideograph[last - 1] == k)
                 continue; // two readings alike
-            ideograph_of[pairs++] = k;
-            if (last[syllable] != 0)
-                next[last[syllable] - 1] = pairs;
-            else
-                first[syllable] = pairs;
-            last[syllable] = pairs;
+            chains.ideograph[count++] = k;
+            (last != 0 ? chains.next[last - 1] : chains.first[syllable]) = count;
+            chains.last[syllable] = count;
         }
-    int syllables = 0;
+}
+
+// For each syllable that an ideograph beyond KS X 1001 reads as, in order, its Hanja: those that
+// KS X 1001 lists, then those ideographs, in code point order, in UTF-8.
+void write_unihan_lists(output &out, const data &d)
+{
+    auto *const chains = static_cast<unihan_chains *>(std::calloc(1, sizeof(unihan_chains)));
+    if (chains == nullptr)
+        fail("cannot allocate for", "unihan_readings.txt");
+    chain_unihan(d, *chains);
+    entries syllables;
+    entries lists_at;
+    string_pool lists;
+    int count = 0;
     for (int syllable = 0; syllable < unicode::syllable_count; ++syllable) {
-        if (first[syllable] == 0)
+        if (chains->first[syllable] == 0)
             continue;
         char list[4 * 64 + 4 * most_unihan_ideographs];
         std::size_t length = 0;
@@ -1556,26 +1567,18 @@ void write_unihan(output &out, const data &d)
                 length +=
                     static_cast<std::size_t>(unicode::encode_utf8(d.converted[p], list + length));
         }
-        for (int pair = first[syllable]; pair != 0; pair = next[pair - 1])
+        for (int link = chains->first[syllable]; link != 0; link = chains->next[link - 1])
             length += static_cast<std::size_t>(
-                unicode::encode_utf8(d.unihan[ideograph_of[pair - 1]].c, list + length));
+                unicode::encode_utf8(d.unihan[chains->ideograph[link - 1]].c, list + length));
         list[length] = '\0';
-        set_entry(list_syllables, syllables, static_cast<std::uint16_t>(syllable));
-        set_entry(list_at, syllables++, add_string(lists_pool, list, length));
+        set_entry(syllables, count, static_cast<std::uint16_t>(syllable));
+        set_entry(lists_at, count++, add_string(lists, list, length));
     }
-    write_bytes(out, "unsigned char", "unihan_ideographs", ideographs, 4 * d.unihan_count);
-    write_entries(out, "unihan_entries", entries_in_text);
-    write_pool(out, "unihan_readings", readings_pool);
-    write_entries(out, "unihan_readings_at", readings_at);
-    (void)std::fprintf(out.file, "const int unihan_count = %d;\n\n", d.unihan_count);
-    write_entries(out, "unihan_list_syllables", list_syllables);
-    write_pool(out, "unihan_lists", lists_pool);
-    write_entries(out, "unihan_list_at", list_at);
-    (void)std::fprintf(out.file, "const int unihan_list_count = %d;\n\n", syllables);
+    write_entries(out, "unihan_list_syllables", syllables);
+    write_pool(out, "unihan_lists", lists);
+    write_entries(out, "unihan_list_at", lists_at);
+    (void)std::fprintf(out.file, "const int unihan_list_count = %d;\n\n", count);
     std::free(chains);
-    std::free(tables);
-    std::free(pools);
-    std::free(ideographs);
 }
 
 void write_tables(const data &d, const char *path)
@@ -1593,7 +1596,8 @@ void write_tables(const data &d, const char *path)
     write_prefixes(out, d);
     write_other_readings(out, d);
     write_for_words(out, d);
-    write_unihan(out, d);
+    write_unihan_readings(out, d);
+    write_unihan_lists(out, d);
     (void)std::fputs("} // namespace hanja::tables\n", out.file);
     if (std::ferror(out.file) != 0 || std::fclose(out.file) != 0)
         fail("cannot write", out.path);

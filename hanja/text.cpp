@@ -280,6 +280,12 @@ struct conversion {
     char32_t held_characters[longest_held];
     // The caller's dictionary, or none.
     const hanja_dictionary *dictionary;
+    // In EUC-KR, whether a byte that is no character of it has started one of UTF-8 beyond ASCII;
+    // and such a character that the end of a piece cut short, its bytes so far, to be completed
+    // by the next.
+    bool looks_like_utf8;
+    unsigned char utf8_pending_size;
+    char utf8_pending[4];
     // A character that the last piece cut short: its bytes so far.
     unsigned char partial_size;
     char partial[3];
@@ -298,6 +304,11 @@ conversion &conversion_of(hanja_text *text)
     return *std::launder(reinterpret_cast<conversion *>(text->state.bytes));
 }
 
+const conversion &conversion_of(const hanja_text *text)
+{
+    return *std::launder(reinterpret_cast<const conversion *>(text->state.bytes));
+}
+
 bool utf8(const conversion &c)
 {
     return (c.options & HANJA_TEXT_UTF8) != 0;
@@ -308,10 +319,49 @@ bool annotating(const conversion &c)
     return (c.options & HANJA_TEXT_ANNOTATE) != 0;
 }
 
-// A character in either encoding, where no loop waits on it.
-[[gnu::noinline]] character character_at(const conversion &c, const char *at, std::size_t available)
+// Notes, at a byte of EUC-KR text that is no character of EUC-KR, whether a character of UTF-8
+// beyond ASCII starts there: a sign that the text is UTF-8. Once is enough.
+[[gnu::noinline]] void note_lone_byte(conversion &c, const char *at, std::size_t available)
 {
-    return utf8(c) ? utf8_character(at, available) : euc_kr_character(at, available);
+    if (c.looks_like_utf8)
+        return;
+    const auto length = static_cast<std::size_t>(unicode::sequence_length(byte_at(at, 0)));
+    if (length < 2)
+        return;
+    if (length <= available) {
+        c.looks_like_utf8 = unicode::decode_utf8(at, length) != unicode::no_character;
+        return;
+    }
+    for (std::size_t i = 1; i < available; ++i)
+        if (!unicode::is_continuation(byte_at(at, static_cast<std::ptrdiff_t>(i))))
+            return;
+    std::memcpy(c.utf8_pending, at, available);
+    c.utf8_pending_size = static_cast<unsigned char>(available);
+}
+
+// Completes the character of UTF-8 that the last piece cut short, if any, with this one's bytes.
+void complete_pending_utf8(conversion &c, const char *piece, std::size_t size)
+{
+    const auto length =
+        static_cast<std::size_t>(unicode::sequence_length(byte_at(c.utf8_pending, 0)));
+    std::size_t used = 0;
+    while (c.utf8_pending_size < length && used < size)
+        c.utf8_pending[c.utf8_pending_size++] = piece[used++];
+    if (c.utf8_pending_size < length)
+        return; // this piece too ends first
+    c.looks_like_utf8 = unicode::decode_utf8(c.utf8_pending, length) != unicode::no_character;
+    c.utf8_pending_size = 0;
+}
+
+// A character in either encoding, where no loop waits on it.
+[[gnu::noinline]] character character_at(conversion &c, const char *at, std::size_t available)
+{
+    if (utf8(c))
+        return utf8_character(at, available);
+    const character ch = euc_kr_character(at, available);
+    if (ch.size == 1 && byte_at(at, 0) >= 0x80)
+        note_lone_byte(c, at, available);
+    return ch;
 }
 
 void note_before(conversion &c, const character &ch)
@@ -793,10 +843,12 @@ bool all_ascii(const char *at)
         const character ch = euc_kr_character(at, static_cast<std::size_t>(end - at));
         if (ch.size == 0 || ch.what == kind::ideograph)
             break;
-        if (ch.size == 2)
+        if (ch.size == 2) {
             std::memcpy(out.at, at, 2);
-        else
+        } else {
             *out.at = *at;
+            note_lone_byte(c, at, static_cast<std::size_t>(end - at));
+        }
         out.at += ch.size;
         last = at;
         at += ch.size;
@@ -914,6 +966,8 @@ void hanja_text_begin_with(hanja_text *text, unsigned options, const hanja_dicti
 size_t hanja_text_convert(hanja_text *text, const char *piece, size_t size, char *out)
 {
     conversion &c = conversion_of(text);
+    if (c.utf8_pending_size > 0)
+        complete_pending_utf8(c, piece, size);
     writer w{out};
     const char *const end = piece + size;
     const char *at = complete_partial(w, c, piece, end);
@@ -948,6 +1002,13 @@ size_t hanja_text_end(hanja_text *text, char *out)
         take(w, c, lone_byte, c.partial + i);
     if (c.held_count > 0)
         write_held(w, c, true, false);
+    const bool looks_like_utf8 = c.looks_like_utf8;
     begin(text, c.options, c.dictionary);
+    conversion_of(text).looks_like_utf8 = looks_like_utf8;
     return static_cast<size_t>(w.at - out);
+}
+
+int hanja_text_looks_like_utf8(const hanja_text *text)
+{
+    return conversion_of(text).looks_like_utf8 ? 1 : 0;
 }

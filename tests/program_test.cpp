@@ -148,7 +148,7 @@ TEST_P(Program, AnswersOnStandardOutputAndExitsZero)
 
 INSTANTIATE_TEST_SUITE_P(Inputs, Program, testing::ValuesIn(dialogue_cases), case_name{});
 
-const std::string usage = "usage: hanja [-ru] [character ...]\n";
+const std::string usage = "usage: hanja [-rux] [character ...]\n";
 const std::string see_help = "; see hanja --help\n";
 
 struct command_line_case {
@@ -213,12 +213,24 @@ INSTANTIATE_TEST_SUITE_P(
                           "",
                           "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: 2D\n",
                           2},
-        command_line_case{"unknown option", {"-x"}, "", "hanja: unknown option -x" + see_help, 2},
+        command_line_case{"unknown option", {"-z"}, "", "hanja: unknown option -z" + see_help, 2},
         command_line_case{"unknown option among known ones",
-                          {"-rxu", ga},
+                          {"-rzu", ga},
                           "",
-                          "hanja: unknown option -x" + see_help,
+                          "hanja: unknown option -z" + see_help,
                           2},
+        // -x widens the questions in UTF-8 to every ideograph that Unihan reads: 慜 is beyond
+        // KS X 1001, which has 13 Hanja of 민, and 24 more follow them.
+        command_line_case{
+            "ux operand",
+            {"-ux", "민"},
+            "岷悶愍憫敏旻旼民泯玟珉緡閔䃉䪸忞忟慜敃暋湣潣琘琝瑉盿砇緍罠脗苠鈱鍲閩鰵黽𩔉\n",
+            "",
+            0},
+        command_line_case{"rux operands", {"-rux", "慜", "樂"}, "민\n낙락악요\n", "", 0},
+        command_line_case{"without -x, as ever", {"-ru", "慜"}, "\n", "", 0},
+        command_line_case{
+            "x without u", {"-x", ga}, "", "hanja: -x asks in UTF-8: with -u" + see_help, 2},
         command_line_case{
             "unknown long option", {"--utf8"}, "", "hanja: unknown option --utf8" + see_help, 2},
         command_line_case{"unknown option of bytes a terminal would act on",
@@ -634,6 +646,25 @@ TEST_F(ProgramText, SaysWhyWhenTheTextCannotBeWritten)
     EXPECT_EQ(closed.status, 255);
 }
 
+// UTF-8 given as EUC-KR is converted as it is, said once on standard error for the whole run,
+// with the name of the file it was seen in, and the status stays 0: a text may mix encodings.
+// EUC-KR, even where a pair of it is UTF-8 too (C3A9 is 챕 and é), says nothing.
+TEST_F(ProgramText, SaysOnceThatUtf8LooksLikeUtf8)
+{
+    const std::string utf8_text = "大韓民國의 憲法은\n";
+    const std::string first = write_file("first", utf8_text);
+    const std::string second = write_file("second", utf8_text);
+    const program_result warned = run("", standard_output::pipe, {"-t", first, second});
+    EXPECT_EQ(warned.output, run(utf8_text + utf8_text, standard_output::pipe, {"-t"}).output);
+    EXPECT_EQ(warned.errors, "hanja: " + first + " looks like UTF-8, not EUC-KR: -u reads UTF-8\n");
+    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(run(utf8_text, standard_output::pipe, {"-a"}).errors,
+              "hanja: standard input looks like UTF-8, not EUC-KR: -u reads UTF-8\n");
+    const std::string euc_kr = convert(utf8_text, "EUC-KR", "UTF-8") + "\xC3\xA9\n";
+    EXPECT_EQ(run(euc_kr, standard_output::pipe, {"-t"}).errors, "");
+    EXPECT_EQ(run(utf8_text, standard_output::pipe, {"-tu"}).errors, "");
+}
+
 // What does not go together is a usage error.
 TEST(ProgramTextOptions, ThatDoNotGoTogetherAreAUsageError)
 {
@@ -646,6 +677,7 @@ TEST(ProgramTextOptions, ThatDoNotGoTogetherAreAUsageError)
         {{"-d", "names.txt"}, "-d is for a text: with -t or -a"},
         {{"-u", "-d", "names.txt", "가"}, "-d is for a text: with -t or -a"},
         {{"-t", "-d"}, "-d names a dictionary: -d FILE"},
+        {{"-tux"}, "-x widens the questions; a text reads every ideograph without it"},
     };
     for (const auto &[args, why] : cases) {
         const program_result result = run("", standard_output::pipe, args);

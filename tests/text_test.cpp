@@ -51,6 +51,9 @@ struct rule_case {
     // Whether the codes that iconv gives the Hanja read, in EUC-KR, as the text reads in UTF-8:
     // not where one is listed under another of its readings, as 樂 is, at E4C5 under 악.
     bool so_in_euc_kr = true;
+    // Bytes fewer written than the text holds: one for each ideograph of four bytes read as a
+    // syllable of three.
+    std::size_t shorter_by = 0;
 };
 
 class Rules : public testing::TestWithParam<rule_case>
@@ -65,7 +68,7 @@ TEST_P(Rules, WriteTheReadingsAsKoreanSpellingHasThem)
     const std::string written = convert_text(c.text, c.options | HANJA_TEXT_UTF8);
     EXPECT_EQ(written, c.written) << c.what;
     if ((c.options & HANJA_TEXT_ANNOTATE) == 0) {
-        EXPECT_EQ(written.size(), c.text.size()) << c.what;
+        EXPECT_EQ(written.size(), c.text.size() - c.shorter_by) << c.what;
     }
     if (const std::string euc_kr = to_euc_kr(c.text); c.so_in_euc_kr && !euc_kr.empty()) {
         EXPECT_EQ(to_utf8(convert_text(euc_kr, c.options)), c.written) << c.what << ", EUC-KR";
@@ -87,9 +90,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "난란란란란"},
         rule_case{"a run of five reads by the words of the list", "國際聯合會", "국제연합회"},
         rule_case{"a run of four after a syllable", "의國際聯合", "의국제연합"},
-        rule_case{"a run of four with an ideograph KS X 1001 lacks", "㐀際聯合", "㐀제연합"},
-        rule_case{"ideographs KS X 1001 lacks inside a run", "大㐀國 大𠀀國", "대㐀국 대𠀀국"},
-        rule_case{"annotated around one KS X 1001 lacks", "大㐀國", "大(대)㐀國(국)", annotate},
+        rule_case{"a run of four with an ideograph that nothing reads", "㐀際聯合", "㐀제연합"},
+        rule_case{"ideographs that nothing reads inside a run", "大㐀國 大𠀀國", "대㐀국 대𠀀국"},
+        rule_case{"annotated around one that nothing reads", "大㐀國", "大(대)㐀國(국)", annotate},
+        // Ideographs that KS X 1001 lacks, which only UTF-8 holds, read as Unihan reads them.
+        rule_case{"a name with one beyond KS X 1001", "孫興慜", "손흥민", 0, false},
+        rule_case{"annotated beyond KS X 1001", "孫興慜이", "孫興慜(손흥민)이", annotate, false},
+        rule_case{"the initial-sound rule beyond KS X 1001", "俐 伶俐 羅挒 各挒",
+                  "이 영리 나열 각렬", 0, false},
+        rule_case{"as listed beyond KS X 1001", "俐 羅挒", "리 라렬", as_listed, false},
+        rule_case{"the reading KS X 1002 gives, where Unihan's first is another", "劭", "초", 0,
+                  false},
+        rule_case{"beyond the Basic Multilingual Plane, four bytes read as three", "𠃗 大𠃗",
+                  "울 대울", 0, false, 2},
         rule_case{"r before i at a word start, 李 이", "李", "이"},
         rule_case{"n before yeo at a word start, 女子 여자", "女子", "여자"},
         rule_case{"r before ya at a word start, 良心 양심", "良心", "양심"},
@@ -299,6 +312,36 @@ TEST_F(EveryHanja, ReadsInUtf8AsUnicodesDataHasIt)
     EXPECT_EQ(others, 133 + 178);
 }
 
+// Every ideograph beyond KS X 1001 that Unihan reads, in UTF-8: inside a word, at the start of one
+// and as listed, as the reading that Unihan marks as KS X 1002's where it marks exactly one, else
+// as its first.
+TEST_F(EveryHanja, BeyondKsX1001ReadsInUtf8AsUnihanHasIt)
+{
+    int checked = 0;
+    int chosen_by_ks_x_1002 = 0;
+    for (const auto &[c, readings] : unicode_data().hangul_in_order) {
+        if (*lookup_readings_utf8(c) != '\0')
+            continue;
+        std::vector<std::string> of_ks_x_1002;
+        for (const auto &[reading, sources] : readings)
+            if (sources.find('1') != std::string::npos)
+                of_ks_x_1002.push_back(reading);
+        const std::string expected =
+            of_ks_x_1002.size() == 1 ? of_ks_x_1002[0] : readings.front().first;
+        chosen_by_ks_x_1002 += expected != readings.front().first ? 1 : 0;
+        const std::string ideograph = utf8(c);
+        ASSERT_EQ(convert_text("각" + ideograph, HANJA_TEXT_UTF8), "각" + expected)
+            << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(convert_text(" " + ideograph, HANJA_TEXT_UTF8), " " + at_word_start(expected))
+            << std::hex << static_cast<std::uint32_t>(c);
+        ASSERT_EQ(convert_text(ideograph, HANJA_TEXT_UTF8 | HANJA_TEXT_AS_LISTED), expected)
+            << std::hex << static_cast<std::uint32_t>(c);
+        ++checked;
+    }
+    EXPECT_EQ(checked, 3633);
+    EXPECT_EQ(chosen_by_ks_x_1002, 15);
+}
+
 // Words, phrases, names and places of the tests' own table, each a text of its own, read as Korean
 // writes them: but for those the table says no word list can know.
 TEST(Words, ReadAsTheTableOfTheTestsWritesThem)
@@ -502,6 +545,42 @@ TEST(Pieces, AnyCutWritesTheSame)
             for (std::size_t cut = 1; cut < text.size(); ++cut)
                 every_byte.push_back(cut);
             ASSERT_EQ(convert_text(text, options, every_byte), whole) << options;
+        }
+}
+
+// Whether text given as EUC-KR looks like UTF-8: where a byte that starts no character of EUC-KR
+// starts one of UTF-8 beyond ASCII, however the text is cut; not where the UTF-8 is EUC-KR too
+// (C3A9 is 챕 and é), nor for bytes that are neither, nor ever in UTF-8. It lasts past the end.
+TEST(LooksLikeUtf8, WhereUtf8StandsWhereEucKrCannot)
+{
+    struct looks_case {
+        std::string text;
+        unsigned options;
+        int looks;
+    };
+    const std::vector<looks_case> cases = {
+        {"大韓民國의 憲法은", 0, 1},
+        {"한", 0, 1},
+        {to_euc_kr("大韓民國의 憲法은 한글"), 0, 0},
+        {"caf\xC3\xA9", 0, 0},
+        {"\x80\xFF\xED\x41", 0, 0},
+        {to_euc_kr("대한민국 ") + "\xED\x95", 0, 0},
+        {"大韓民國의 憲法은", HANJA_TEXT_UTF8, 0},
+    };
+    for (const looks_case &c : cases)
+        for (std::size_t cut = 0; cut <= c.text.size(); ++cut) {
+            hanja_text state;
+            hanja_text_begin(&state, c.options);
+            std::string out(HANJA_TEXT_ROOM(c.text.size()), '\0');
+            (void)hanja_text_convert(&state, c.text.data(), cut, out.data());
+            (void)hanja_text_convert(&state, c.text.data() + cut, c.text.size() - cut, out.data());
+            (void)hanja_text_end(&state, out.data());
+            EXPECT_EQ(hanja_text_looks_like_utf8(&state), c.looks) << c.text << ' ' << cut;
+            hanja_text_begin(&state, c.options);
+            EXPECT_EQ(hanja_text_looks_like_utf8(&state), 0);
+            for (const char byte : c.text)
+                (void)hanja_text_convert(&state, &byte, 1, out.data());
+            EXPECT_EQ(hanja_text_looks_like_utf8(&state), c.looks) << c.text << " a byte at a time";
         }
 }
 

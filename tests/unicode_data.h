@@ -43,6 +43,8 @@ struct unicode_reference {
     std::map<int, char32_t> ks_source;
     // Unihan's kHangul: each reading in UTF-8 and its sources, "0E" for one.
     std::map<char32_t, std::map<std::string, std::string>> hangul;
+    // The same readings in Unihan's order, each with its sources: {"락", "0E"}, {"악", "0N"}.
+    std::map<char32_t, std::vector<std::pair<std::string, std::string>>> hangul_in_order;
     // The short names of the letters of Hangul syllables, as Jamo.txt gives them, in the order of
     // Unicode's composition of syllables: the initials, the vowels, and the finals after none.
     std::vector<std::string> initials;
@@ -184,6 +186,8 @@ inline unicode_reference read_unicode_reference()
             const std::size_t colon = value.find(':', at);
             reference.hangul[c][value.substr(at, colon - at)] =
                 value.substr(colon + 1, end - colon - 1);
+            reference.hangul_in_order[c].emplace_back(value.substr(at, colon - at),
+                                                      value.substr(colon + 1, end - colon - 1));
             at = end + 1;
         }
     });

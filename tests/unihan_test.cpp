@@ -18,6 +18,8 @@
 
 #include <cstdint>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 
 namespace
@@ -83,6 +85,62 @@ TEST_F(Unihan, LookupReadingGivesOneOfEachHanjasOwnReadings)
                               << syllable << " but Unihan does not read it so";
         }
     EXPECT_EQ(misread, 0);
+}
+
+// Beyond KS X 1001: every ideograph that Unihan reads and KS X 1001 lacks gives Unihan's readings
+// in Unihan's order, and every other character what the narrow lookup gives it.
+TEST_F(Unihan, WideReadingsAreUnihansBeyondKsX1001)
+{
+    int beyond = 0;
+    for (const auto &[c, readings] : unicode_data().hangul_in_order) {
+        const std::string listed = lookup_readings_utf8(c);
+        if (!listed.empty())
+            continue;
+        std::string expected;
+        for (const auto &[reading, sources] : readings)
+            expected += reading;
+        ASSERT_STREQ(lookup_readings_wide_utf8(c), expected.c_str())
+            << std::hex << static_cast<std::uint32_t>(c);
+        ++beyond;
+    }
+    EXPECT_EQ(beyond, 3633);
+    const auto shown = [](const char *answer) {
+        return answer == nullptr ? std::string("(null)") : std::string(answer);
+    };
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        const char *narrow = lookup_readings_utf8(c);
+        if (narrow != nullptr && *narrow == '\0' && unicode_data().hangul_in_order.contains(c))
+            continue;
+        ASSERT_EQ(shown(lookup_readings_wide_utf8(c)), shown(narrow))
+            << std::hex << static_cast<std::uint32_t>(c);
+    }
+}
+
+// The Hanja of a syllable, widened: KS X 1001's, in its order, then every ideograph beyond it that
+// Unihan reads as the syllable among its readings, in code point order.
+TEST_F(Unihan, WideListsAreKsX1001sThenUnihansInCodePointOrder)
+{
+    std::map<char32_t, std::string> beyond_of; // by syllable
+    for (const auto &[c, readings] : unicode_data().hangul_in_order) {
+        if (*lookup_readings_utf8(c) != '\0')
+            continue;
+        std::set<std::string> seen;
+        for (const auto &[reading, sources] : readings)
+            if (seen.insert(reading).second)
+                beyond_of[code_point(reading, "UTF-8")] += utf8(c);
+    }
+    int widened = 0;
+    for (char32_t s = 0xAC00; s <= 0xD7A3; ++s) {
+        const auto found = beyond_of.find(s);
+        const std::string expected =
+            std::string(lookup_hanja_utf8(s)) + (found != beyond_of.end() ? found->second : "");
+        ASSERT_STREQ(lookup_hanja_wide_utf8(s), expected.c_str())
+            << std::hex << static_cast<std::uint32_t>(s);
+        widened += found != beyond_of.end() ? 1 : 0;
+    }
+    EXPECT_EQ(widened, 427);
+    for (const std::uint32_t c : {0U, 0xABFFU, 0xD7A4U, 0x4E00U, 0x110000U})
+        EXPECT_EQ(lookup_hanja_wide_utf8(c), nullptr) << std::hex << c;
 }
 
 // The data states the 2350 syllables of KS X 1001 in its chart's layout, each line headed by the

@@ -180,6 +180,14 @@ HANJA_API size_t hanja_text_convert(hanja_text *text, const char *piece, size_t 
  */
 HANJA_API size_t hanja_text_end(hanja_text *text, char *out);
 
+/*
+ * Whether a text in EUC-KR, since hanja_text_begin, has held a byte that starts no character of
+ * EUC-KR but a character of UTF-8 beyond ASCII: a sign that it is UTF-8 and wants
+ * HANJA_TEXT_UTF8. Such bytes are copied as they are, as any that are not well-formed; and a
+ * text may mix encodings on purpose. Always 0 for a text in UTF-8.
+ */
+HANJA_API int hanja_text_looks_like_utf8(const hanja_text *text);
+
 #ifdef __cplusplus
 }
 #endif
