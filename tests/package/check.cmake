@@ -99,6 +99,31 @@ foreach(kind static shared)
     endif()
   endforeach()
 
+  # The Python module, where the build found Python's headers, is installed with its type stub
+  # where the interpreter finds modules under the prefix, and reads from there.
+  file(STRINGS "${dir}/build/CMakeCache.txt" python_settings
+    REGEX "^(HANJA_PYTHON_INSTALL_DIR|_?Python3_EXECUTABLE):")
+  set(module_directory "")
+  foreach(setting IN LISTS python_settings)
+    if(setting MATCHES "^HANJA_PYTHON_INSTALL_DIR:[A-Z]+=(.*)$")
+      set(module_directory "${prefix}/${CMAKE_MATCH_1}")
+    elseif(setting MATCHES "^_?Python3_EXECUTABLE:[A-Z]+=(.*)$")
+      set(python "${CMAKE_MATCH_1}")
+    endif()
+  endforeach()
+  if(module_directory)
+    file(GLOB module "${module_directory}/hanja.*.so")
+    if(NOT module OR NOT EXISTS "${module_directory}/hanja.pyi")
+      message(FATAL_ERROR "${kind}: the Python module was not installed in ${module_directory}")
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env "PYTHONPATH=${module_directory}" ${python} -c
+      "import hanja, sys; sys.stdout.write(hanja.read('\\u5927\\u97d3\\u6c11\\u570b'))"
+      OUTPUT_VARIABLE read RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT read STREQUAL "대한민국")
+      message(FATAL_ERROR "${kind}: the installed Python module failed (${status}): ${read}")
+    endif()
+  endif()
+
   # The installed program starts from its prefix as it is, whatever kind the library is.
   expect_output("${kind}: the installed hanja" "${dialogue}" "" "${prefix}/bin/hanja")
   if(NOT shared)

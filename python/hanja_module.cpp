@@ -1,0 +1,1007 @@
+// The Python module hanja: the library's text conversion and lookups for str, through CPython's
+// own C API, which the module needs nothing beyond.
+//
+// A str is read where it lies, its code points encoded to UTF-8 a piece at a time, so that a call
+// allocates only what its result needs: the str it returns and, for a text longer than a piece,
+// the UTF-8 of that result. A long text is converted without the GIL, so that threads can read
+// texts side by side.
+
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include <hanja/hanja.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+namespace
+{
+
+// Text: str to UTF-8, through the library, and back.
+
+// The UTF-8 of a piece of a str given to the library at once; and a text this long or longer, in
+// code points, is converted without the GIL.
+constexpr std::size_t piece_size = 16384;
+constexpr Py_ssize_t long_text = 65536;
+
+// The code points of a str, read where they lie, one, two or four bytes each as the str keeps
+// them, and written as UTF-8 a piece at a time; a str of ASCII alone is UTF-8 as it is.
+struct code_points {
+    int kind;
+    bool ascii;
+    const void *data;
+    Py_ssize_t length;
+    Py_ssize_t at = 0;       // the next one
+    std::size_t written = 0; // bytes of UTF-8 before it
+};
+
+code_points code_points_of(PyObject *text)
+{
+    return {PyUnicode_KIND(text), PyUnicode_IS_ASCII(text) != 0, PyUnicode_DATA(text),
+            PyUnicode_GET_LENGTH(text)};
+}
+
+// An ideograph of the Basic Multilingual Plane, which the conversion may write as a syllable: its
+// place in the str, and where its UTF-8 starts in the whole text's.
+struct ideograph_place {
+    Py_ssize_t index;
+    std::size_t offset;
+};
+
+// Those of a text not yet written, in order; a piece holds fewer than a third of its bytes, and
+// the conversion holds back fewer than a hundred.
+struct ideograph_places {
+    static constexpr std::size_t most = piece_size;
+    ideograph_place place[most];
+    std::size_t first = 0;
+    std::size_t count = 0;
+};
+
+constexpr bool is_bmp_ideograph(Py_UCS4 c)
+{
+    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+}
+
+// Encodes code points from `at` on into out, which holds piece_size bytes and 3 more, noting the
+// places of ideographs where asked; gives how many bytes, or -1 at a surrogate, which UTF-8
+// cannot hold.
+template <class Unit>
+Py_ssize_t encode_units(code_points &from, char *out, ideograph_places *noted)
+{
+    const Unit *const units = static_cast<const Unit *>(from.data);
+    constexpr Py_ssize_t longest = sizeof(Unit) == 1 ? 2 : sizeof(Unit) == 2 ? 3 : 4;
+    const Py_ssize_t left = from.length - from.at;
+    const Py_ssize_t end = from.at + (left < static_cast<Py_ssize_t>(piece_size) / longest
+                                          ? left
+                                          : static_cast<Py_ssize_t>(piece_size) / longest);
+    auto *o = reinterpret_cast<unsigned char *>(out);
+    for (Py_ssize_t at = from.at; at < end; ++at) {
+        const Py_UCS4 c = units[at];
+        if (c < 0x80) {
+            *o++ = static_cast<unsigned char>(c);
+            continue;
+        }
+        if (c >= 0x800 && (sizeof(Unit) < 4 || c < 0x10000)) {
+            if ((c & 0xF800) == 0xD800)
+                return -1;
+            if (noted != nullptr && is_bmp_ideograph(c)) {
+                const std::size_t last = (noted->first + noted->count++) % ideograph_places::most;
+                noted->place[last] = {
+                    at, from.written +
+                            static_cast<std::size_t>(o - reinterpret_cast<unsigned char *>(out))};
+            }
+            *o++ = static_cast<unsigned char>(0xE0 | c >> 12);
+            *o++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else if (c < 0x800) {
+            *o++ = static_cast<unsigned char>(0xC0 | c >> 6);
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        } else {
+            *o++ = static_cast<unsigned char>(0xF0 | c >> 18);
+            *o++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+        }
+    }
+    from.at = end;
+    const auto size = static_cast<std::size_t>(o - reinterpret_cast<unsigned char *>(out));
+    from.written += size;
+    return static_cast<Py_ssize_t>(size);
+}
+
+// The next piece of UTF-8 of the str: where it is, in the str itself or in out; its size, or -1
+// at a surrogate.
+Py_ssize_t next_piece(code_points &from, char *out, const char *&piece,
+                      ideograph_places *noted = nullptr)
+{
+    if (from.ascii) {
+        const Py_ssize_t left = from.length - from.at;
+        const Py_ssize_t size =
+            left < static_cast<Py_ssize_t>(piece_size) ? left : static_cast<Py_ssize_t>(piece_size);
+        piece = static_cast<const char *>(from.data) + from.at;
+        from.at += size;
+        from.written += static_cast<std::size_t>(size);
+        return size;
+    }
+    piece = out;
+    switch (from.kind) {
+    case PyUnicode_1BYTE_KIND:
+        return encode_units<Py_UCS1>(from, out, noted);
+    case PyUnicode_2BYTE_KIND:
+        return encode_units<Py_UCS2>(from, out, noted);
+    default:
+        return encode_units<Py_UCS4>(from, out, noted);
+    }
+}
+
+// The UTF-8 written: in room of its own for what one piece makes, else in memory that grows, which
+// is allocated without the GIL.
+struct written {
+    char *bytes;
+    std::size_t size = 0;
+    std::size_t room = sizeof local;
+    bool allocated = false;
+    char local[HANJA_TEXT_ROOM(piece_size) + HANJA_TEXT_ROOM(0)];
+
+    written() : bytes(local) {}
+    written(const written &) = delete;
+    written &operator=(const written &) = delete;
+    ~written()
+    {
+        if (allocated)
+            PyMem_RawFree(bytes);
+    }
+
+    // Room for this many bytes more; false where there is no memory for it.
+    bool make_room(std::size_t more)
+    {
+        if (size + more <= room)
+            return true;
+        std::size_t grown = 2 * room;
+        if (grown < size + more)
+            grown = size + more;
+        char *const moved = static_cast<char *>(allocated ? PyMem_RawRealloc(bytes, grown)
+                                                          : PyMem_RawMalloc(grown));
+        if (moved == nullptr)
+            return false;
+        if (!allocated)
+            std::memcpy(moved, local, size);
+        bytes = moved;
+        room = grown;
+        allocated = true;
+        return true;
+    }
+};
+
+enum class outcome { done, no_memory, surrogate };
+
+// Converts the text of the str and, where `ending`, ends it; what is written goes to out. Needs
+// no GIL: the str lies still while its caller holds it.
+outcome convert(hanja_text &state, code_points from, bool ending, written &out)
+{
+    char encoded[piece_size + 3];
+    while (from.at < from.length) {
+        const char *piece = nullptr;
+        const Py_ssize_t size = next_piece(from, encoded, piece);
+        if (size < 0)
+            return outcome::surrogate;
+        if (!out.make_room(HANJA_TEXT_ROOM(size)))
+            return outcome::no_memory;
+        out.size +=
+            hanja_text_convert(&state, piece, static_cast<std::size_t>(size), out.bytes + out.size);
+    }
+    if (ending) {
+        if (!out.make_room(HANJA_TEXT_ROOM(0)))
+            return outcome::no_memory;
+        out.size += hanja_text_end(&state, out.bytes + out.size);
+    }
+    return outcome::done;
+}
+
+// Back from UTF-8, which the conversion writes well-formed, to a str: CPython's decoder checks
+// what needs no checking, and builds short strings slowly.
+
+// Writes the code points of UTF-8 at `to`, at most room of them; gives how many, or room + 1
+// where there are more.
+template <class Unit>
+std::size_t decode_into(const char *utf8, std::size_t size, Unit *to, std::size_t room)
+{
+    const auto *at = reinterpret_cast<const unsigned char *>(utf8);
+    const unsigned char *const end = at + size;
+    std::size_t count = 0;
+    for (; at < end && count < room; ++count) {
+        const unsigned lead = *at;
+        if (lead < 0x80) {
+            to[count] = static_cast<Unit>(lead);
+            at += 1;
+        } else if (lead < 0xE0) {
+            to[count] = static_cast<Unit>((lead & 0x1F) << 6 | (at[1] & 0x3F));
+            at += 2;
+        } else if (lead < 0xF0) {
+            to[count] =
+                static_cast<Unit>((lead & 0x0F) << 12 | (at[1] & 0x3F) << 6 | (at[2] & 0x3F));
+            at += 3;
+        } else {
+            to[count] = static_cast<Unit>((lead & 0x07) << 18 | (at[1] & 0x3F) << 12 |
+                                          (at[2] & 0x3F) << 6 | (at[3] & 0x3F));
+            at += 4;
+        }
+    }
+    return at < end ? room + 1 : count;
+}
+
+// A str of well-formed UTF-8, of the kind its largest code point asks, as CPython requires.
+// Decoded at once into code points of two bytes where it is short, as a line is, and where none is
+// past the Basic Multilingual Plane; else counted first, then decoded.
+PyObject *str_of_utf8(const char *utf8, std::size_t size)
+{
+    constexpr std::size_t short_text = 4096;
+    if (size <= short_text && std::find_if(utf8, utf8 + size, [](char b) {
+                                  return static_cast<unsigned char>(b) >= 0xF0;
+                              }) == utf8 + size) {
+        // CPython finds the largest, and makes the str of the kind it asks.
+        Py_UCS2 units[short_text];
+        const std::size_t count = decode_into(utf8, size, units, short_text);
+        return PyUnicode_FromKindAndData(PyUnicode_2BYTE_KIND, units,
+                                         static_cast<Py_ssize_t>(count));
+    }
+    std::size_t count = 0;
+    unsigned largest_lead = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const auto byte = static_cast<unsigned char>(utf8[i]);
+        count += (byte & 0xC0) != 0x80 ? 1 : 0;
+        largest_lead = byte > largest_lead ? byte : largest_lead;
+    }
+    // The largest byte is the largest lead, or a byte that continues one past ASCII.
+    const Py_UCS4 largest = largest_lead < 0x80   ? 0x7F
+                            : largest_lead < 0xC4 ? 0xFF
+                            : largest_lead < 0xF0 ? 0xFFFF
+                                                  : 0x10FFFF;
+    PyObject *const text = PyUnicode_New(static_cast<Py_ssize_t>(count), largest);
+    if (text == nullptr)
+        return nullptr;
+    switch (PyUnicode_KIND(text)) {
+    case PyUnicode_1BYTE_KIND:
+        (void)decode_into(utf8, size, PyUnicode_1BYTE_DATA(text), count);
+        break;
+    case PyUnicode_2BYTE_KIND:
+        (void)decode_into(utf8, size, PyUnicode_2BYTE_DATA(text), count);
+        break;
+    default:
+        (void)decode_into(utf8, size, PyUnicode_4BYTE_DATA(text), count);
+        break;
+    }
+    return text;
+}
+
+// Sets the exception of a text that holds a surrogate, which UTF-8 cannot hold.
+PyObject *no_surrogates(PyObject *text)
+{
+    // CPython's own encoder says where and why.
+    if (PyUnicode_AsUTF8AndSize(text, nullptr) == nullptr)
+        return nullptr;
+    PyErr_SetString(PyExc_UnicodeEncodeError, "surrogates not allowed");
+    return nullptr;
+}
+
+// The str that the conversion of text writes, or nullptr with the exception set. A long text is
+// converted without the GIL.
+PyObject *converted(hanja_text &state, PyObject *text, bool ending)
+{
+    written out;
+    outcome result = outcome::done;
+    const code_points from = code_points_of(text);
+    if (from.length >= long_text) {
+        Py_BEGIN_ALLOW_THREADS result = convert(state, from, ending, out);
+        Py_END_ALLOW_THREADS
+    } else {
+        result = convert(state, from, ending, out);
+    }
+    if (result == outcome::no_memory)
+        return PyErr_NoMemory();
+    if (result == outcome::surrogate)
+        return no_surrogates(text);
+    return str_of_utf8(out.bytes, out.size);
+}
+
+// A whole text of two bytes a code point, not annotated, converted into its result at once. Each
+// character of it writes one, of as many bytes: a Hanja its syllable, three bytes as the Hanja's,
+// and all else itself; and what a run of ideographs writes depends on the run and on the
+// characters just before it and just after it alone. So the result is the text with the places
+// of its ideographs written over, and only the runs and the characters beside them need to be
+// converted: they are given to the conversion one after another, and the rest of the text, most
+// of it, is only looked at. Where the conversion does not write as many bytes after all, the
+// result is not the text's, and `same` false.
+
+// Whether c may be an ideograph, of the blocks of the Basic Multilingual Plane that hold them:
+// what the conversion takes for one is among these.
+constexpr bool may_be_ideograph(Py_UCS2 c)
+{
+    return static_cast<Py_UCS2>(c - 0x3400) < 0x6C00 || static_cast<Py_UCS2>(c - 0xF900) < 0x200;
+}
+
+// Eight code points side by side, which GCC and Clang compare as one on the machines that can
+// (SSE2 on x86-64, NEON on AArch64) and one by one elsewhere.
+using eight_units = Py_UCS2 __attribute__((vector_size(16)));
+
+eight_units eight_at(const Py_UCS2 *units)
+{
+    eight_units v;
+    std::memcpy(&v, units, sizeof v);
+    return v;
+}
+
+bool any_of(eight_units found)
+{
+    std::uint64_t halves[2];
+    std::memcpy(halves, &found, sizeof halves);
+    return (halves[0] | halves[1]) != 0;
+}
+
+eight_units may_be_ideographs(eight_units v)
+{
+    return reinterpret_cast<eight_units>((v - 0x3400) < 0x6C00) |
+           reinterpret_cast<eight_units>((v - 0xF900) < 0x200);
+}
+
+// The first place from `at` on of one that may be an ideograph, or the length.
+Py_ssize_t next_ideograph(const Py_UCS2 *units, Py_ssize_t at, Py_ssize_t length)
+{
+    for (; at + 16 <= length; at += 16)
+        if (any_of(may_be_ideographs(eight_at(units + at)) |
+                   may_be_ideographs(eight_at(units + at + 8))))
+            break;
+    while (at < length && !may_be_ideograph(units[at]))
+        ++at;
+    return at;
+}
+
+struct runs_conversion {
+    hanja_text *state;
+    Py_UCS2 *to;
+    char encoded[piece_size + 3];
+    std::size_t encoded_size = 0;
+    std::size_t given = 0;   // bytes given to the conversion before those of encoded
+    std::size_t written = 0; // bytes it has written before those of written_piece
+    char written_piece[HANJA_TEXT_ROOM(piece_size)];
+    ideograph_places noted;
+    bool same = true;
+};
+
+// Writes the syllables of the ideographs whose bytes the conversion has written by now, which it
+// wrote at the same places as their own.
+void write_over(runs_conversion &r, std::size_t made)
+{
+    ideograph_places &noted = r.noted;
+    while (noted.count > 0 && r.same) {
+        const ideograph_place &p = noted.place[noted.first];
+        if (p.offset + 3 > r.written + made)
+            break;
+        r.same = p.offset >= r.written;
+        if (!r.same)
+            break;
+        const auto *const b =
+            reinterpret_cast<const unsigned char *>(r.written_piece + (p.offset - r.written));
+        r.same = (b[0] & 0xF0) == 0xE0;
+        r.to[p.index] =
+            static_cast<Py_UCS2>((b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F));
+        noted.first = (noted.first + 1) % ideograph_places::most;
+        --noted.count;
+    }
+    r.written += made;
+}
+
+void give_encoded(runs_conversion &r)
+{
+    write_over(r, hanja_text_convert(r.state, r.encoded, r.encoded_size, r.written_piece));
+    r.given += r.encoded_size;
+    r.encoded_size = 0;
+}
+
+// Gives the characters from..to of the text to the conversion; false at a surrogate.
+bool give(runs_conversion &r, const Py_UCS2 *units, Py_ssize_t from, Py_ssize_t to)
+{
+    for (Py_ssize_t at = from; at < to; ++at) {
+        if (r.encoded_size >= piece_size)
+            give_encoded(r);
+        const Py_UCS4 c = units[at];
+        auto *const o = reinterpret_cast<unsigned char *>(r.encoded + r.encoded_size);
+        if (c < 0x80) {
+            o[0] = static_cast<unsigned char>(c);
+            r.encoded_size += 1;
+        } else if (c < 0x800) {
+            o[0] = static_cast<unsigned char>(0xC0 | c >> 6);
+            o[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            r.encoded_size += 2;
+        } else {
+            if ((c & 0xF800) == 0xD800)
+                return false;
+            if (may_be_ideograph(static_cast<Py_UCS2>(c))) {
+                ideograph_places &noted = r.noted;
+                noted.place[(noted.first + noted.count++) % ideograph_places::most] = {
+                    at, r.given + r.encoded_size};
+            }
+            o[0] = static_cast<unsigned char>(0xE0 | c >> 12);
+            o[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+            o[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            r.encoded_size += 3;
+        }
+    }
+    return true;
+}
+
+// Whether the text holds a surrogate from `at` on, which UTF-8 cannot hold, and which the runs
+// alone would not show.
+bool holds_surrogate(const Py_UCS2 *units, Py_ssize_t length)
+{
+    eight_units found = {};
+    Py_ssize_t at = 0;
+    for (; at + 8 <= length; at += 8)
+        found |= reinterpret_cast<eight_units>((eight_at(units + at) & 0xF800) == 0xD800);
+    bool any = any_of(found);
+    for (; at < length; ++at)
+        any |= (units[at] & 0xF800) == 0xD800;
+    return any;
+}
+
+outcome convert_into(hanja_text &state, code_points from, Py_UCS2 *to, bool &same)
+{
+    const auto *const units = static_cast<const Py_UCS2 *>(from.data);
+    const Py_ssize_t length = from.length;
+    if (holds_surrogate(units, length))
+        return outcome::surrogate;
+    auto *const r = static_cast<runs_conversion *>(PyMem_RawMalloc(sizeof(runs_conversion)));
+    if (r == nullptr)
+        return outcome::no_memory;
+    new (r) runs_conversion;
+    r->state = &state;
+    r->to = to;
+    std::memcpy(to, units, 2 * static_cast<std::size_t>(length));
+    Py_ssize_t given_to = 0; // the characters before it are given, or need not be
+    for (Py_ssize_t at = next_ideograph(units, 0, length); at < length && r->same;
+         at = next_ideograph(units, given_to, length)) {
+        Py_ssize_t end = at + 1;
+        while (end < length && may_be_ideograph(units[end]))
+            ++end;
+        const Py_ssize_t first = at > given_to ? at - 1 : given_to; // the one before the run
+        given_to = end < length ? end + 1 : end;                    // and the one after it
+        (void)give(*r, units, first, given_to);
+    }
+    give_encoded(*r);
+    write_over(*r, hanja_text_end(&state, r->written_piece));
+    same = r->same && r->noted.count == 0 && r->written == r->given;
+    PyMem_RawFree(r);
+    return outcome::done;
+}
+
+PyObject *converted_whole(hanja_text &state, PyObject *text, unsigned options)
+{
+    const code_points from = code_points_of(text);
+    if (from.kind == PyUnicode_1BYTE_KIND) {
+        Py_INCREF(text); // no ideograph in Latin-1: the text is as it was
+        return text;
+    }
+    if (from.kind != PyUnicode_2BYTE_KIND || (options & HANJA_TEXT_ANNOTATE) != 0)
+        return converted(state, text, true);
+    PyObject *result = PyUnicode_New(from.length, 0xFFFF);
+    if (result == nullptr)
+        return nullptr;
+    auto *const to = PyUnicode_2BYTE_DATA(result);
+    bool same = false;
+    outcome done = outcome::done;
+    if (from.length >= long_text) {
+        Py_BEGIN_ALLOW_THREADS done = convert_into(state, from, to, same);
+        Py_END_ALLOW_THREADS
+    } else {
+        done = convert_into(state, from, to, same);
+    }
+    if (done != outcome::done) {
+        Py_DECREF(result);
+        return done == outcome::surrogate ? no_surrogates(text) : PyErr_NoMemory();
+    }
+    if (same)
+        return result;
+    // Not one character for one after all: the long way, from the start again.
+    Py_DECREF(result);
+    char rest[HANJA_TEXT_ROOM(0)];
+    (void)hanja_text_end(&state, rest);
+    return converted(state, text, true);
+}
+
+// The text argument: a str; bytes are to be decoded first.
+bool is_text(PyObject *text, const char *function)
+{
+    if (PyUnicode_Check(text))
+        return true;
+    if (PyBytes_Check(text) || PyByteArray_Check(text))
+        PyErr_Format(PyExc_TypeError,
+                     "%s() takes a str, not %s: decode it first, as text.decode('utf-8')", function,
+                     Py_TYPE(text)->tp_name);
+    else
+        PyErr_Format(PyExc_TypeError, "%s() takes a str, not %s", function, Py_TYPE(text)->tp_name);
+    return false;
+}
+
+unsigned options_of(int annotate, int as_listed)
+{
+    return HANJA_TEXT_UTF8 | (annotate != 0 ? HANJA_TEXT_ANNOTATE : 0U) |
+           (as_listed != 0 ? HANJA_TEXT_AS_LISTED : 0U);
+}
+
+// Dictionaries: a file of lines, "金九<tab>김구", or a mapping of words to readings.
+
+struct dictionary {
+    char *lines = nullptr;
+    hanja_dictionary words{};
+
+    dictionary() = default;
+    dictionary(const dictionary &) = delete;
+    dictionary &operator=(const dictionary &) = delete;
+    ~dictionary()
+    {
+        PyMem_Free(lines);
+        PyMem_Free(words.words);
+    }
+};
+
+// Reads the whole file at path into d.lines; gives its size, or -1 with OSError set.
+Py_ssize_t read_file(PyObject *path, dictionary &d)
+{
+    PyObject *encoded = nullptr;
+    if (PyUnicode_FSConverter(path, &encoded) == 0)
+        return -1;
+    std::FILE *file = std::fopen(PyBytes_AS_STRING(encoded), "rb");
+    Py_DECREF(encoded);
+    if (file == nullptr) {
+        PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path);
+        return -1;
+    }
+    std::size_t size = 0;
+    std::size_t room = 0;
+    for (;;) {
+        if (size == room) {
+            room = room == 0 ? 4096 : 2 * room;
+            char *const grown = static_cast<char *>(PyMem_Realloc(d.lines, room));
+            if (grown == nullptr) {
+                (void)std::fclose(file);
+                PyErr_NoMemory();
+                return -1;
+            }
+            d.lines = grown;
+        }
+        const std::size_t got = std::fread(d.lines + size, 1, room - size, file);
+        size += got;
+        if (got == 0)
+            break;
+    }
+    const bool failed = std::ferror(file) != 0;
+    (void)std::fclose(file);
+    if (failed) {
+        PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path);
+        return -1;
+    }
+    return static_cast<Py_ssize_t>(size);
+}
+
+// An entry of a mapping of words to readings, in UTF-8; false with the exception set where it is
+// not a str of a word and a str of its reading, on a line of their own.
+struct entry_bytes {
+    const char *word;
+    Py_ssize_t word_size;
+    const char *reading;
+    Py_ssize_t reading_size;
+};
+
+bool holds_line_end_or_tab(const char *bytes, Py_ssize_t size)
+{
+    const char *const end = bytes + size;
+    return std::find_if(bytes, end, [](char c) { return c == '\t' || c == '\n' || c == '\r'; }) !=
+           end;
+}
+
+bool entry_of(PyObject *item, entry_bytes &e)
+{
+    PyObject *const word = PyTuple_GET_ITEM(item, 0);
+    PyObject *const reading = PyTuple_GET_ITEM(item, 1);
+    if (!PyUnicode_Check(word) || !PyUnicode_Check(reading)) {
+        PyErr_Format(PyExc_TypeError, "a dictionary maps str to str, not %s to %s",
+                     Py_TYPE(word)->tp_name, Py_TYPE(reading)->tp_name);
+        return false;
+    }
+    e.word = PyUnicode_AsUTF8AndSize(word, &e.word_size);
+    e.reading = e.word != nullptr ? PyUnicode_AsUTF8AndSize(reading, &e.reading_size) : nullptr;
+    if (e.reading == nullptr)
+        return false;
+    if (holds_line_end_or_tab(e.word, e.word_size) ||
+        holds_line_end_or_tab(e.reading, e.reading_size)) {
+        PyErr_Format(PyExc_ValueError,
+                     "dictionary entry %R: a word and its reading hold no tab or line end", word);
+        return false;
+    }
+    return true;
+}
+
+// The lines of a mapping of words to readings into d.lines, one for each, in its order; gives
+// their size, or -1 with the exception set.
+Py_ssize_t lines_of_mapping(PyObject *mapping, dictionary &d, PyObject **items)
+{
+    *items = PyMapping_Items(mapping);
+    if (*items == nullptr)
+        return -1;
+    const Py_ssize_t count = PyList_GET_SIZE(*items);
+    std::size_t size = 0;
+    entry_bytes e{};
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        if (!entry_of(PyList_GET_ITEM(*items, i), e))
+            return -1;
+        size += static_cast<std::size_t>(e.word_size + e.reading_size) + 2;
+    }
+    d.lines = static_cast<char *>(PyMem_Malloc(size + 1));
+    if (d.lines == nullptr) {
+        PyErr_NoMemory();
+        return -1;
+    }
+    std::size_t at = 0;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        (void)entry_of(PyList_GET_ITEM(*items, i), e); // as above: its UTF-8 is kept
+        std::memcpy(d.lines + at, e.word, static_cast<std::size_t>(e.word_size));
+        at += static_cast<std::size_t>(e.word_size);
+        d.lines[at++] = '\t';
+        std::memcpy(d.lines + at, e.reading, static_cast<std::size_t>(e.reading_size));
+        at += static_cast<std::size_t>(e.reading_size);
+        d.lines[at++] = '\n';
+    }
+    return static_cast<Py_ssize_t>(size);
+}
+
+// Reads the dictionary given, a path or a mapping, into d; false with the exception set where it
+// cannot be read or a line or entry of it is not a word and its reading.
+bool read_dictionary(PyObject *given, dictionary &d)
+{
+    const bool is_path = PyUnicode_Check(given) || PyBytes_Check(given) ||
+                         PyObject_HasAttrString(given, "__fspath__") != 0;
+    if (!is_path && PyMapping_Check(given) == 0) {
+        PyErr_Format(PyExc_TypeError,
+                     "dictionary is a path or a mapping of words to readings, "
+                     "not %s",
+                     Py_TYPE(given)->tp_name);
+        return false;
+    }
+    PyObject *items = nullptr;
+    const Py_ssize_t size = is_path ? read_file(given, d) : lines_of_mapping(given, d, &items);
+    if (size < 0) {
+        Py_XDECREF(items);
+        return false;
+    }
+    std::size_t lines = 1;
+    for (Py_ssize_t i = 0; i < size; ++i)
+        lines += d.lines[i] == '\n' ? 1 : 0;
+    d.words.words = static_cast<hanja_word *>(PyMem_Calloc(lines, sizeof(hanja_word)));
+    if (d.words.words == nullptr) {
+        Py_XDECREF(items);
+        PyErr_NoMemory();
+        return false;
+    }
+    d.words.room = lines;
+    const char *why = nullptr;
+    const std::size_t line = hanja_dictionary_add(&d.words, d.lines, static_cast<std::size_t>(size),
+                                                  HANJA_TEXT_UTF8, &why);
+    if (line != 0) {
+        if (is_path)
+            PyErr_Format(PyExc_ValueError, "%S:%zu: %s", given, line, why);
+        else
+            PyErr_Format(PyExc_ValueError, "dictionary entry %R: %s",
+                         PyTuple_GET_ITEM(PyList_GET_ITEM(items, line - 1), 0), why);
+        Py_XDECREF(items);
+        return false;
+    }
+    Py_XDECREF(items);
+    hanja_dictionary_ready(&d.words);
+    return true;
+}
+
+// hanja.read
+
+PyObject *read(PyObject * /*module*/, PyObject *args, PyObject *keywords)
+{
+    static const char *names[] = {"text", "annotate", "as_listed", "dictionary", nullptr};
+    PyObject *text = nullptr;
+    int annotate = 0;
+    int as_listed = 0;
+    PyObject *given = Py_None;
+    if (PyArg_ParseTupleAndKeywords(args, keywords, "O|$ppO:read", const_cast<char **>(names),
+                                    &text, &annotate, &as_listed, &given) == 0 ||
+        !is_text(text, "read"))
+        return nullptr;
+    dictionary d;
+    if (given != Py_None && !read_dictionary(given, d))
+        return nullptr;
+    hanja_text state;
+    const unsigned options = options_of(annotate, as_listed);
+    hanja_text_begin_with(&state, options, given != Py_None ? &d.words : nullptr);
+    return converted_whole(state, text, options);
+}
+
+// hanja.Reader
+
+struct reader {
+    PyObject_HEAD hanja_text state;
+    dictionary *words; // or none
+    bool reading;      // without the GIL, in another thread
+    bool may_hold;     // the text so far ends in what may be an ideograph, which may be held back
+};
+
+// A Reader begins a text at once, so that one that __init__ never saw reads as one with no
+// options.
+PyObject *reader_new(PyTypeObject *type, PyObject *args, PyObject *keywords)
+{
+    PyObject *const self = PyType_GenericNew(type, args, keywords);
+    if (self != nullptr)
+        hanja_text_begin(&reinterpret_cast<reader *>(self)->state, HANJA_TEXT_UTF8);
+    return self;
+}
+
+void forget_words(reader &r)
+{
+    if (r.words == nullptr)
+        return;
+    r.words->~dictionary();
+    PyMem_Free(r.words);
+    r.words = nullptr;
+}
+
+int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
+{
+    static const char *names[] = {"annotate", "as_listed", "dictionary", nullptr};
+    int annotate = 0;
+    int as_listed = 0;
+    PyObject *given = Py_None;
+    if (PyArg_ParseTupleAndKeywords(args, keywords, "|ppO:Reader", const_cast<char **>(names),
+                                    &annotate, &as_listed, &given) == 0)
+        return -1;
+    auto *const r = reinterpret_cast<reader *>(self);
+    if (r->reading) {
+        PyErr_SetString(PyExc_RuntimeError, "the Reader is reading in another thread");
+        return -1;
+    }
+    forget_words(*r);
+    if (given != Py_None) {
+        void *const room = PyMem_Malloc(sizeof(dictionary));
+        if (room == nullptr) {
+            PyErr_NoMemory();
+            return -1;
+        }
+        r->words = new (room) dictionary;
+        if (!read_dictionary(given, *r->words)) {
+            forget_words(*r);
+            return -1;
+        }
+    }
+    r->may_hold = false;
+    hanja_text_begin_with(&r->state, options_of(annotate, as_listed),
+                          r->words != nullptr ? &r->words->words : nullptr);
+    return 0;
+}
+
+void reader_dealloc(PyObject *self)
+{
+    forget_words(*reinterpret_cast<reader *>(self));
+    PyTypeObject *const type = Py_TYPE(self);
+    type->tp_free(self);
+    Py_DECREF(type);
+}
+
+// The text so far, converted, or what is left of it at the end.
+// Whether a piece of text is written as it is, given to a conversion that holds nothing back: so
+// it is where it holds no ideograph, nor a surrogate, which is an error.
+bool written_as_it_is(const code_points &from)
+{
+    if (from.kind == PyUnicode_1BYTE_KIND)
+        return true;
+    if (from.kind != PyUnicode_2BYTE_KIND)
+        return false;
+    const auto *const units = static_cast<const Py_UCS2 *>(from.data);
+    return next_ideograph(units, 0, from.length) == from.length &&
+           !holds_surrogate(units, from.length);
+}
+
+// The last character of a piece that is written as it is, given to the conversion, whose rules
+// may look at it before the next run of ideographs: all that it need see of the piece.
+void give_last(hanja_text &state, const code_points &from)
+{
+    code_points last = from;
+    last.at = from.length - 1;
+    last.ascii = false;
+    char encoded[piece_size + 3];
+    const char *piece = nullptr;
+    const Py_ssize_t size = next_piece(last, encoded, piece);
+    char written_back[HANJA_TEXT_ROOM(4)];
+    (void)hanja_text_convert(&state, piece, static_cast<std::size_t>(size), written_back);
+}
+
+PyObject *reader_take(PyObject *self, PyObject *text, bool ending)
+{
+    auto *const r = reinterpret_cast<reader *>(self);
+    if (r->reading) {
+        PyErr_SetString(PyExc_RuntimeError, "the Reader is reading in another thread");
+        return nullptr;
+    }
+    const code_points from = code_points_of(text);
+    if (!ending && !r->may_hold && written_as_it_is(from)) {
+        if (from.length > 0)
+            give_last(r->state, from);
+        Py_INCREF(text);
+        return text;
+    }
+    r->reading = true;
+    PyObject *const result = converted(r->state, text, ending);
+    r->reading = false;
+    if (result == nullptr) {
+        r->may_hold = true; // who knows what was taken before the fault
+    } else if (from.length > 0) {
+        const Py_UCS4 last = PyUnicode_READ(from.kind, from.data, from.length - 1);
+        r->may_hold = last >= 0x10000 || may_be_ideograph(static_cast<Py_UCS2>(last));
+    }
+    if (ending)
+        r->may_hold = false;
+    return result;
+}
+
+PyObject *reader_feed(PyObject *self, PyObject *text)
+{
+    if (!is_text(text, "feed"))
+        return nullptr;
+    return reader_take(self, text, false);
+}
+
+PyObject *reader_finish(PyObject *self, PyObject * /*unused*/)
+{
+    PyObject *const nothing = PyUnicode_New(0, 0);
+    if (nothing == nullptr)
+        return nullptr;
+    PyObject *const result = reader_take(self, nothing, true);
+    Py_DECREF(nothing);
+    return result;
+}
+
+// hanja.hanja_of and hanja.readings_of
+
+// The one character of a str, or -1 with the exception set.
+long one_character(PyObject *given, const char *function, const char *kind)
+{
+    if (!PyUnicode_Check(given)) {
+        PyErr_Format(PyExc_TypeError, "%s() takes a str, not %s", function,
+                     Py_TYPE(given)->tp_name);
+        return -1;
+    }
+    if (PyUnicode_GET_LENGTH(given) != 1) {
+        PyErr_Format(PyExc_ValueError, "%s() takes one %s, not %R", function, kind, given);
+        return -1;
+    }
+    return static_cast<long>(PyUnicode_READ_CHAR(given, 0));
+}
+
+PyObject *answer(const char *found, PyObject *given, const char *function, const char *kind)
+{
+    if (found == nullptr) {
+        PyErr_Format(PyExc_ValueError, "%s() takes one %s, not %R", function, kind, given);
+        return nullptr;
+    }
+    return PyUnicode_FromString(found);
+}
+
+PyObject *hanja_of(PyObject * /*module*/, PyObject *args, PyObject *keywords)
+{
+    static const char *names[] = {"syllable", "wide", nullptr};
+    PyObject *given = nullptr;
+    int wide = 0;
+    if (PyArg_ParseTupleAndKeywords(args, keywords, "O|$p:hanja_of", const_cast<char **>(names),
+                                    &given, &wide) == 0)
+        return nullptr;
+    constexpr const char *kind = "Hangul syllable";
+    const long c = one_character(given, "hanja_of", kind);
+    if (c < 0)
+        return nullptr;
+    const auto syllable = static_cast<uint_least32_t>(c);
+    return answer(wide != 0 ? lookup_hanja_wide_utf8(syllable) : lookup_hanja_utf8(syllable), given,
+                  "hanja_of", kind);
+}
+
+PyObject *readings_of(PyObject * /*module*/, PyObject *args, PyObject *keywords)
+{
+    static const char *names[] = {"ideograph", "wide", nullptr};
+    PyObject *given = nullptr;
+    int wide = 0;
+    if (PyArg_ParseTupleAndKeywords(args, keywords, "O|$p:readings_of", const_cast<char **>(names),
+                                    &given, &wide) == 0)
+        return nullptr;
+    constexpr const char *kind = "CJK ideograph";
+    const long c = one_character(given, "readings_of", kind);
+    if (c < 0)
+        return nullptr;
+    const auto ideograph = static_cast<uint_least32_t>(c);
+    return answer(wide != 0 ? lookup_readings_wide_utf8(ideograph)
+                            : lookup_readings_utf8(ideograph),
+                  given, "readings_of", kind);
+}
+
+// The module.
+
+PyMethodDef reader_methods[] = {
+    {"feed", reader_feed, METH_O,
+     "feed(text: str) -> str\n--\n\n"
+     "The next piece of the text, cut anywhere: what of the text so far is decided."},
+    {"finish", reader_finish, METH_NOARGS,
+     "finish() -> str\n--\n\n"
+     "Ends the text: what was held back. The Reader then begins a text again."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyType_Slot reader_slots[] = {
+    {Py_tp_doc, const_cast<char *>(
+                    "Reader(*, annotate=False, as_listed=False, dictionary=None)\n--\n\n"
+                    "Reads a text that comes in pieces, a line at a time from a file, say: the\n"
+                    "same text, however it is cut, reads as read() reads it whole.")},
+    {Py_tp_new, reinterpret_cast<void *>(reader_new)},
+    {Py_tp_init, reinterpret_cast<void *>(reader_init)},
+    {Py_tp_dealloc, reinterpret_cast<void *>(reader_dealloc)},
+    {Py_tp_methods, reader_methods},
+    {0, nullptr},
+};
+
+PyType_Spec reader_spec = {"hanja.Reader", sizeof(reader), 0, Py_TPFLAGS_DEFAULT, reader_slots};
+
+PyMethodDef functions[] = {
+    {"read", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(read)),
+     METH_VARARGS | METH_KEYWORDS,
+     "read(text, *, annotate=False, as_listed=False, dictionary=None)\n--\n\n"
+     "The text with each Hanja written as its Hangul reading, as hanja -tu writes it:\n"
+     "annotated, each run of Hanja kept with its reading after it in parentheses (-au);\n"
+     "as listed, with no initial-sound rule (-n); and read by the words of a dictionary\n"
+     "(-d), a path to lines of a word, a tab and its reading, or a mapping of words to\n"
+     "readings, which win over the word list and the rules."},
+    {"hanja_of", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(hanja_of)),
+     METH_VARARGS | METH_KEYWORDS,
+     "hanja_of(syllable, *, wide=False)\n--\n\n"
+     "The Hanja of KS X 1001 read as the Hangul syllable, as hanja -u answers; wide, then\n"
+     "every other ideograph that Unihan reads so (-ux). Empty for a syllable without."},
+    {"readings_of", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(readings_of)),
+     METH_VARARGS | METH_KEYWORDS,
+     "readings_of(ideograph, *, wide=False)\n--\n\n"
+     "The readings of the ideograph in KS X 1001, as hanja -ru answers; wide, Unihan's for\n"
+     "one that KS X 1001 lacks (-rux). Empty for an ideograph without."},
+    {nullptr, nullptr, 0, nullptr},
+};
+
+PyModuleDef module = {
+    PyModuleDef_HEAD_INIT,
+    "hanja",
+    "Korean text: each Hanja written as its Hangul reading, and the Hanja of KS X 1001 by\n"
+    "their readings and back, from the hanja library.",
+    -1,
+    functions,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+};
+
+} // namespace
+
+PyMODINIT_FUNC PyInit_hanja(void)
+{
+    PyObject *const m = PyModule_Create(&module);
+    if (m == nullptr)
+        return nullptr;
+    PyObject *const type = PyType_FromSpec(&reader_spec);
+    if (type == nullptr || PyModule_AddObject(m, "Reader", type) != 0 ||
+        PyModule_AddStringConstant(m, "__version__", HANJA_VERSION) != 0) {
+        Py_XDECREF(type);
+        Py_DECREF(m);
+        return nullptr;
+    }
+    return m;
+}
