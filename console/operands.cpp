@@ -26,9 +26,10 @@ bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *
         if (!kind.utf8 && answer_to({.readings = kind.readings, .utf8 = true}, operand) != nullptr)
             add(m, " (one in UTF-8, which -u reads)");
         else if (!options_ended && operand.size() > 1 && operand[0] == '-') {
+            constexpr std::string_view told = " is an option, and options come first";
             add(m, "; ");
-            add_printable(m, operand);
-            add(m, " is an option, and options come first");
+            add_printable(m, operand, told.size());
+            add(m, told);
         }
         tell(err, m);
     }

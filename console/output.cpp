@@ -109,7 +109,10 @@ void add_printable(message &m, std::string_view bytes, std::size_t keep)
         const std::string_view shown =
             printable ? bytes.substr(0, length) : std::string_view(escape, sizeof escape);
         if (shown.size() + cut_mark.size() + keep > room_of(m)) {
-            append(m, cut_mark);
+            if (cut_mark.size() + keep <= room_of(m))
+                append(m, cut_mark); // shortened here, with room for what is to follow
+            else
+                m.cut = true; // no room for what follows either: the message ends here
             return;
         }
         append(m, shown);

@@ -4,6 +4,7 @@
 // their NUL bytes, are operands too: answered all or, when one is bad, none. And they are a text,
 // converted with every option, whole and cut in three at places the bytes choose: the same
 // however cut, within the room asked for, and in UTF-8 without annotation no longer than the text.
+// And they are the lines of a dictionary, read or refused, by whose words they are read.
 
 #include "cases.h"
 #include "converse.h"
@@ -35,9 +36,10 @@ namespace
 {
 
 std::string convert_text(const std::string &text, unsigned options, std::size_t first_cut,
-                         std::size_t second_cut)
+                         std::size_t second_cut, const hanja_dictionary *dictionary = nullptr)
 {
-    const converted_text converted = convert_in_pieces(text, options, {first_cut, second_cut});
+    const converted_text converted =
+        convert_in_pieces(text, options, {first_cut, second_cut}, dictionary);
     if (!converted.within_room)
         std::abort();
     return converted.text;
@@ -56,6 +58,32 @@ void check_text(const std::string &text)
         const bool no_longer =
             (options & HANJA_TEXT_UTF8) != 0 && (options & HANJA_TEXT_ANNOTATE) == 0;
         if (no_longer && whole.size() > text.size())
+            std::abort();
+    }
+}
+
+// The bytes as the lines of a dictionary too: read, or refused at a line with a reason and
+// nothing added; and, read, the text of them read by their words, the same however cut.
+void check_dictionary(const std::string &lines)
+{
+    std::vector<hanja_word> room(1);
+    for (const char byte : lines)
+        if (byte == '\n')
+            room.emplace_back();
+    for (const unsigned encoding : {HANJA_TEXT_UTF8, 0U}) {
+        hanja_dictionary d{room.data(), room.size(), 0};
+        const char *why = nullptr;
+        const std::size_t line =
+            hanja_dictionary_add(&d, lines.data(), lines.size(), encoding, &why);
+        if (line != 0) {
+            if (why == nullptr || d.count != 0 || line > room.size())
+                std::abort();
+            continue;
+        }
+        hanja_dictionary_ready(&d);
+        const std::size_t cut = lines.size() / 3;
+        if (convert_text(lines, encoding, cut, 2 * cut, &d) !=
+            convert_text(lines, encoding, 0, 0, &d))
             std::abort();
     }
 }
@@ -91,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             std::abort();
     }
     check_text(input);
+    check_dictionary(input);
     return 0;
 }

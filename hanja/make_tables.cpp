@@ -1586,8 +1586,12 @@ void write_tables(const data &d, const char *path)
     output out{path, std::fopen(path, "w")};
     if (out.file == nullptr)
         fail("cannot write", out.path);
+    // The trie of words is a string longer than the 65536 bytes that the standard asks compilers to
+    // take, which GCC and Clang take as fast as a shorter one.
     (void)std::fputs("// Written by make_tables from the data files: change those, not this.\n\n"
-                     "#include \"tables.h\"\n\nnamespace hanja::tables\n{\n\n",
+                     "#include \"tables.h\"\n\n"
+                     "#pragma GCC diagnostic ignored \"-Woverlength-strings\"\n\n"
+                     "namespace hanja::tables\n{\n\n",
                      out.file);
     write_lists(out, d);
     write_readings(out, d);

@@ -107,6 +107,23 @@ INSTANTIATE_TEST_SUITE_P(
                       "hanja: operand 1 is not one CJK ideograph in UTF-8: EA B0 80\n"}),
     case_name{});
 
+// A bad operand too long to name whole, one that looks like an option too, of every length: its
+// message is cut, with a mark, within the room of one, and what it says after the operand is said
+// whole or not at all.
+TEST(Operands, TooLongToNameAreCutWithinTheRoomOfAMessage)
+{
+    for (std::size_t length = 1; length < 200; ++length) {
+        const std::string operand = "-" + std::string(length, 'l') + "\xED";
+        const run_result result = answer_all({operand}, {});
+        EXPECT_EQ(result.output, "");
+        EXPECT_LE(result.errors.size(), sizeof message{}.text) << length;
+        ASSERT_FALSE(result.errors.empty());
+        EXPECT_EQ(result.errors.back(), '\n') << length;
+        const bool told = result.errors.ends_with(" is an option, and options come first\n");
+        EXPECT_TRUE(told || result.errors.ends_with("...\n")) << length << ": " << result.errors;
+    }
+}
+
 // Many answers, through a small buffer so that they take many writes: a write that fails, once,
 // leaves the start of the answers and stops them.
 const std::vector<const char *> many_answers(1000, lookup_hanja(0xB0, 0xA1));

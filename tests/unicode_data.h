@@ -118,9 +118,10 @@ void read_unihan(const std::string &file, const std::string &field, Take take)
         std::abort();
 }
 
-inline unicode_reference read_unicode_reference()
+// UnicodeData.txt: the ranges of CJK ideographs, and the compatibility ideographs with the
+// unified ones they stand for.
+inline void read_unicode_data(unicode_reference &reference)
 {
-    unicode_reference reference;
     std::ifstream data(unicode_data_file);
     char32_t range_start = 0;
     for (std::string line; std::getline(data, line);) {
@@ -148,8 +149,15 @@ inline unicode_reference read_unicode_reference()
                     static_cast<char32_t>(std::stoul(fields[5], nullptr, 16));
         }
     }
-    // Jamo.txt: "1100; G   # HANGUL CHOSEONG KIYEOK", the letters that compose the syllables:
-    // the initials U+1100 to U+1112, the vowels U+1161 to U+1175, the finals U+11A8 to U+11C2.
+    // Unicode 15.1 added Extension I, which Debian's UnicodeData.txt, of 15.0, lacks.
+    if (!reference.is_ideograph(0x2EBF0))
+        reference.ideographs.emplace_back(0x2EBF0, 0x2EE5D);
+}
+
+// Jamo.txt: "1100; G   # HANGUL CHOSEONG KIYEOK", the letters that compose the syllables: the
+// initials U+1100 to U+1112, the vowels U+1161 to U+1175, the finals U+11A8 to U+11C2.
+inline void read_jamo(unicode_reference &reference)
+{
     std::ifstream jamo(jamo_file);
     for (std::string line; std::getline(jamo, line);) {
         if (line.empty() || line[0] == '#')
@@ -166,11 +174,13 @@ inline unicode_reference read_unicode_reference()
         else if (c >= 0x11A8 && c <= 0x11C2)
             reference.finals.push_back(name);
     }
+}
 
-    // Unicode 15.1 added Extension I, which Debian's UnicodeData.txt, of 15.0, lacks.
-    if (!reference.is_ideograph(0x2EBF0))
-        reference.ideographs.emplace_back(0x2EBF0, 0x2EE5D);
-
+inline unicode_reference read_unicode_reference()
+{
+    unicode_reference reference;
+    read_unicode_data(reference);
+    read_jamo(reference);
     // kIRG_KSource: "K0-3021" is KS X 1001 code B0A1, row and cell plus 0x80 each.
     read_unihan(unihan_sources_file, "kIRG_KSource", [&](char32_t c, const std::string &value) {
         if (value.rfind("K0-", 0) == 0)
@@ -184,10 +194,10 @@ inline unicode_reference read_unicode_reference()
             if (end == std::string::npos)
                 end = value.size();
             const std::size_t colon = value.find(':', at);
-            reference.hangul[c][value.substr(at, colon - at)] =
-                value.substr(colon + 1, end - colon - 1);
-            reference.hangul_in_order[c].emplace_back(value.substr(at, colon - at),
-                                                      value.substr(colon + 1, end - colon - 1));
+            const std::string reading = value.substr(at, colon - at);
+            const std::string sources = value.substr(colon + 1, end - colon - 1);
+            reference.hangul[c][reading] = sources;
+            reference.hangul_in_order[c].emplace_back(reading, sources);
             at = end + 1;
         }
     });
