@@ -28,13 +28,46 @@ TEXT = (
 )
 
 
-@pytest.mark.parametrize(
-    "options, flags",
-    [({}, "-tu"), ({"annotate": True}, "-au"), ({"as_listed": True}, "-tnu"),
-     ({"annotate": True, "as_listed": True}, "-anu")],
-)
+# Every Hanja of KS X 1001, in runs of one to five, between characters of every kind that the
+# rules look at: syllables with and without a final, ㄴ and the initials ㄷ and ㅈ, ASCII letters,
+# digits, spaces and marks. A str of two bytes a character, which the module reads apart from one
+# of four bytes.
+def every_hanja():
+    codes = [bytes([lead, trail]) for lead in range(0xCA, 0xFE) for trail in range(0xA1, 0xFF)]
+    return [code.decode("euc_kr") for code in codes]
+
+
+NEIGHBOURS = ["가", "각", "간", "다", "자", "a", "1", " ", "\n", "(", "·"]
+
+
+def text_of_every_hanja():
+    hanja_list = every_hanja()
+    pieces = []
+    for i in range(0, len(hanja_list), 3):
+        run = "".join(hanja_list[i:i + 1 + i % 5])
+        pieces.append(NEIGHBOURS[i % len(NEIGHBOURS)] + run)
+    return "".join(pieces) + "不動産 不도 李"
+
+
+OPTIONS = [({}, "-tu"), ({"annotate": True}, "-au"), ({"as_listed": True}, "-tnu"),
+           ({"annotate": True, "as_listed": True}, "-anu")]
+
+
+@pytest.mark.parametrize("options, flags", OPTIONS)
 def test_read_writes_what_the_program_writes(options, flags):
     assert hanja.read(TEXT, **options) == program(flags, text=TEXT)
+    bmp_text = text_of_every_hanja()
+    assert max(bmp_text) < "\U00010000"
+    assert hanja.read(bmp_text, **options) == program(flags, text=bmp_text)
+    # Long enough to be read without the GIL, and in many pieces.
+    assert hanja.read(bmp_text * 8, **options) == program(flags, text=bmp_text * 8)
+
+
+def test_read_by_a_dictionary_writes_what_the_program_writes(tmp_path):
+    names = tmp_path / "names.txt"
+    names.write_text("金九\t김구\n大韓\t대한\n", encoding="utf-8")
+    text = text_of_every_hanja() + "金九 大韓民國"
+    assert hanja.read(text, dictionary=names) == program("-tu", "-d", str(names), text=text)
 
 
 @pytest.mark.parametrize(
