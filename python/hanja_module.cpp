@@ -893,39 +893,37 @@ PyObject *answer(const char *found, PyObject *given, const char *function, const
     return PyUnicode_FromString(found);
 }
 
+using lookup = const char *(*)(uint_least32_t);
+
+// A lookup of one character of the kind, narrow or wide; format and names as
+// PyArg_ParseTupleAndKeywords takes them, for the character and wide.
+PyObject *look_up(PyObject *args, PyObject *keywords, const char *format, const char *names[],
+                  const char *function, const char *kind, lookup narrow, lookup widened)
+{
+    PyObject *given = nullptr;
+    int wide = 0;
+    if (PyArg_ParseTupleAndKeywords(args, keywords, format, const_cast<char **>(names), &given,
+                                    &wide) == 0)
+        return nullptr;
+    const long c = one_character(given, function, kind);
+    if (c < 0)
+        return nullptr;
+    return answer((wide != 0 ? widened : narrow)(static_cast<uint_least32_t>(c)), given, function,
+                  kind);
+}
+
 PyObject *hanja_of(PyObject * /*module*/, PyObject *args, PyObject *keywords)
 {
     static const char *names[] = {"syllable", "wide", nullptr};
-    PyObject *given = nullptr;
-    int wide = 0;
-    if (PyArg_ParseTupleAndKeywords(args, keywords, "O|$p:hanja_of", const_cast<char **>(names),
-                                    &given, &wide) == 0)
-        return nullptr;
-    constexpr const char *kind = "Hangul syllable";
-    const long c = one_character(given, "hanja_of", kind);
-    if (c < 0)
-        return nullptr;
-    const auto syllable = static_cast<uint_least32_t>(c);
-    return answer(wide != 0 ? lookup_hanja_wide_utf8(syllable) : lookup_hanja_utf8(syllable), given,
-                  "hanja_of", kind);
+    return look_up(args, keywords, "O|$p:hanja_of", names, "hanja_of", "Hangul syllable",
+                   lookup_hanja_utf8, lookup_hanja_wide_utf8);
 }
 
 PyObject *readings_of(PyObject * /*module*/, PyObject *args, PyObject *keywords)
 {
     static const char *names[] = {"ideograph", "wide", nullptr};
-    PyObject *given = nullptr;
-    int wide = 0;
-    if (PyArg_ParseTupleAndKeywords(args, keywords, "O|$p:readings_of", const_cast<char **>(names),
-                                    &given, &wide) == 0)
-        return nullptr;
-    constexpr const char *kind = "CJK ideograph";
-    const long c = one_character(given, "readings_of", kind);
-    if (c < 0)
-        return nullptr;
-    const auto ideograph = static_cast<uint_least32_t>(c);
-    return answer(wide != 0 ? lookup_readings_wide_utf8(ideograph)
-                            : lookup_readings_utf8(ideograph),
-                  given, "readings_of", kind);
+    return look_up(args, keywords, "O|$p:readings_of", names, "readings_of", "CJK ideograph",
+                   lookup_readings_utf8, lookup_readings_wide_utf8);
 }
 
 // The module.
