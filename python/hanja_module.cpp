@@ -54,7 +54,7 @@ struct ideograph_place {
 // Those of a text not yet written, in order; a piece holds fewer than a third of its bytes, and
 // the conversion holds back fewer than a hundred.
 struct ideograph_places {
-    static constexpr std::size_t most = piece_size;
+    static constexpr std::size_t most = piece_size / 3 + 128;
     ideograph_place place[most];
     std::size_t first = 0;
     std::size_t count = 0;
@@ -295,8 +295,9 @@ PyObject *converted(hanja_text &state, PyObject *text, bool ending)
     outcome result = outcome::done;
     const code_points from = code_points_of(text);
     if (from.length >= long_text) {
-        Py_BEGIN_ALLOW_THREADS result = convert(state, from, ending, out);
-        Py_END_ALLOW_THREADS
+        PyThreadState *const waiting = PyEval_SaveThread();
+        result = convert(state, from, ending, out);
+        PyEval_RestoreThread(waiting);
     } else {
         result = convert(state, from, ending, out);
     }
@@ -484,7 +485,9 @@ PyObject *converted_whole(hanja_text &state, PyObject *text, unsigned options)
         Py_INCREF(text); // no ideograph in Latin-1: the text is as it was
         return text;
     }
-    if (from.kind != PyUnicode_2BYTE_KIND || (options & HANJA_TEXT_ANNOTATE) != 0)
+    // A short text costs little either way, and its way needs no memory but the result's.
+    if (from.kind != PyUnicode_2BYTE_KIND || (options & HANJA_TEXT_ANNOTATE) != 0 ||
+        from.length < long_text)
         return converted(state, text, true);
     PyObject *result = PyUnicode_New(from.length, 0xFFFF);
     if (result == nullptr)
@@ -492,12 +495,9 @@ PyObject *converted_whole(hanja_text &state, PyObject *text, unsigned options)
     auto *const to = PyUnicode_2BYTE_DATA(result);
     bool same = false;
     outcome done = outcome::done;
-    if (from.length >= long_text) {
-        Py_BEGIN_ALLOW_THREADS done = convert_into(state, from, to, same);
-        Py_END_ALLOW_THREADS
-    } else {
-        done = convert_into(state, from, to, same);
-    }
+    PyThreadState *const waiting = PyEval_SaveThread(); // the GIL, for other threads meanwhile
+    done = convert_into(state, from, to, same);
+    PyEval_RestoreThread(waiting);
     if (done != outcome::done) {
         Py_DECREF(result);
         return done == outcome::surrogate ? no_surrogates(text) : PyErr_NoMemory();

@@ -59,8 +59,10 @@ def test_read_writes_what_the_program_writes(options, flags):
     bmp_text = text_of_every_hanja()
     assert max(bmp_text) < "\U00010000"
     assert hanja.read(bmp_text, **options) == program(flags, text=bmp_text)
-    # Long enough to be read without the GIL, and in many pieces.
-    assert hanja.read(bmp_text * 8, **options) == program(flags, text=bmp_text * 8)
+    # Long enough to be read without the GIL, and by its runs, and in many pieces.
+    long_text = bmp_text * 12
+    assert len(long_text) > 65536
+    assert hanja.read(long_text, **options) == program(flags, text=long_text)
 
 
 def test_read_by_a_dictionary_writes_what_the_program_writes(tmp_path):
