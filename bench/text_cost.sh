@@ -97,7 +97,8 @@ peak=0
 for input in "$work"/*.utf8 "$work"/*.euc-kr; do
 	for flags in -tu -au -t -a; do
 		rm -f "$work/peak"
-		HANJA_PEAK_MEMORY_LOG="$work/peak" "$launcher" "$tool" "$flags" <"$input" >/dev/null
+		# Every option on every text, in either encoding: EUC-KR given UTF-8 says so, as it should.
+		HANJA_PEAK_MEMORY_LOG="$work/peak" "$launcher" "$tool" "$flags" <"$input" >/dev/null 2>&1
 		held=$(cut -d' ' -f1 "$work/peak")
 		[ "$held" -gt "$peak" ] && peak=$held
 	done

@@ -102,12 +102,12 @@ foreach(kind static shared)
   # The Python module, where the build found Python's headers, is installed with its type stub
   # where the interpreter finds modules under the prefix, and reads from there.
   file(STRINGS "${dir}/build/CMakeCache.txt" python_settings
-    REGEX "^(HANJA_PYTHON_INSTALL_DIR|_?Python3_EXECUTABLE):")
+    REGEX "^HANJA_PYTHON_(INSTALL_DIR|INTERPRETER):")
   set(module_directory "")
   foreach(setting IN LISTS python_settings)
     if(setting MATCHES "^HANJA_PYTHON_INSTALL_DIR:[A-Z]+=(.*)$")
       set(module_directory "${prefix}/${CMAKE_MATCH_1}")
-    elseif(setting MATCHES "^_?Python3_EXECUTABLE:[A-Z]+=(.*)$")
+    elseif(setting MATCHES "^HANJA_PYTHON_INTERPRETER:[A-Z]+=(.*)$")
       set(python "${CMAKE_MATCH_1}")
     endif()
   endforeach()
