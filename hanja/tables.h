@@ -61,6 +61,14 @@ inline std::uint16_t entry(const unsigned char *table, std::size_t i)
     return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8);
 }
 
+// Entry i of a table of 32-bit numbers, low byte first.
+inline std::uint32_t entry32(const unsigned char *table, std::size_t i)
+{
+    const unsigned char *const bytes = table + 4 * i;
+    return static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
+}
+
 // The offset of the empty string, in every array of strings.
 inline constexpr std::uint16_t empty_string = 0;
 
@@ -184,8 +192,7 @@ inline int unihan_place(char32_t c)
     int high = unihan_count;
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        const unsigned char *const b = unihan_ideographs + 4 * static_cast<std::size_t>(middle);
-        const auto found = static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
+        const char32_t found = entry32(unihan_ideographs, static_cast<std::size_t>(middle));
         if (found == c)
             return middle;
         if (found < c)

@@ -29,9 +29,7 @@ namespace
 
 std::uint32_t trie_node(int n)
 {
-    const unsigned char *const b = tables::word_trie + 4 * static_cast<std::size_t>(n);
-    return static_cast<std::uint32_t>(b[0]) | static_cast<std::uint32_t>(b[1]) << 8 |
-           static_cast<std::uint32_t>(b[2]) << 16 | static_cast<std::uint32_t>(b[3]) << 24;
+    return tables::entry32(tables::word_trie, static_cast<std::size_t>(n));
 }
 
 int syllable_of(std::uint32_t node)
@@ -509,9 +507,8 @@ char32_t unified_form(char32_t c)
     const int compatibility = index - unicode::size_of(unicode::hanja_blocks[0]);
     if (compatibility < 0)
         return c;
-    const unsigned char *const b =
-        tables::unified_of_compatibility + 4 * static_cast<std::size_t>(compatibility);
-    const auto u = static_cast<char32_t>(b[0] | b[1] << 8 | b[2] << 16 | b[3] << 24);
+    const char32_t u =
+        tables::entry32(tables::unified_of_compatibility, static_cast<std::size_t>(compatibility));
     return u != 0 ? u : c;
 }
 
