@@ -72,19 +72,14 @@ const char *lookup_hanja_wide_utf8(uint_least32_t syllable)
     if (listed == nullptr)
         return nullptr;
     const auto number = static_cast<std::uint16_t>(syllable - unicode::first_syllable);
-    int low = 0;
-    int high = tables::unihan_list_count;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const std::uint16_t found = tables::entry(tables::unihan_list_syllables, middle);
-        if (found == number)
-            return &tables::unihan_lists[tables::entry(tables::unihan_list_at, middle)];
-        if (found < number)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return listed; // no ideograph beyond KS X 1001 reads so
+    const auto syllable_at = [](int place) {
+        return tables::entry(tables::unihan_list_syllables, static_cast<std::size_t>(place));
+    };
+    const int place = tables::first_not_below(0, tables::unihan_list_count, number, syllable_at);
+    if (place == tables::unihan_list_count || syllable_at(place) != number)
+        return listed; // no ideograph beyond KS X 1001 reads so
+    return &tables::unihan_lists[tables::entry(tables::unihan_list_at,
+                                               static_cast<std::size_t>(place))];
 }
 
 const char *lookup_readings_wide_utf8(uint_least32_t ideograph)

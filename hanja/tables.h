@@ -69,6 +69,21 @@ inline std::uint32_t entry32(const unsigned char *table, std::size_t i)
            static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24;
 }
 
+// The first place from low up to high whose key, key_at(place), is not below `key`, in a table
+// whose keys are in order; high where there is none.
+template <class Place, class Key, class KeyAt>
+Place first_not_below(Place low, Place high, Key key, KeyAt key_at)
+{
+    while (low < high) {
+        const Place middle = low + (high - low) / 2;
+        if (key_at(middle) < key)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
 // The offset of the empty string, in every array of strings.
 inline constexpr std::uint16_t empty_string = 0;
 
@@ -188,19 +203,11 @@ inline constexpr int words_after_a_prefix = 20;
 // The place of an ideograph among unihan_ideographs, or -1.
 inline int unihan_place(char32_t c)
 {
-    int low = 0;
-    int high = unihan_count;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const char32_t found = entry32(unihan_ideographs, static_cast<std::size_t>(middle));
-        if (found == c)
-            return middle;
-        if (found < c)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return -1;
+    const auto ideograph = [](int place) {
+        return entry32(unihan_ideographs, static_cast<std::size_t>(place));
+    };
+    const int place = first_not_below(0, unihan_count, c, ideograph);
+    return place < unihan_count && ideograph(place) == c ? place : -1;
 }
 
 } // namespace hanja::tables

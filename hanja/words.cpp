@@ -47,19 +47,11 @@ int child(int parent, int syllable)
 {
     if (parent == 0)
         return tables::entry(tables::word_roots, static_cast<std::size_t>(syllable));
-    int low = first_child(trie_node(parent));
-    int high = first_child(trie_node(parent + 1));
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        const int found = syllable_of(trie_node(middle));
-        if (found == syllable)
-            return middle;
-        if (found < syllable)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    return 0;
+    const auto syllable_at = [](int n) { return syllable_of(trie_node(n)); };
+    const int end = first_child(trie_node(parent + 1));
+    const int n =
+        tables::first_not_below(first_child(trie_node(parent)), end, syllable, syllable_at);
+    return n < end && syllable_at(n) == syllable ? n : 0;
 }
 
 // Readings, by their numbers in the tables of readings in text.
@@ -89,17 +81,12 @@ readings readings_of(const run &r, int i)
     // Other readings are taken only by a word of the whole run.
     if (!r.chooses_readings || !r.whole || (entry & tables::has_other_readings) == 0)
         return found;
-    const int index = unicode::hanja_block_index(r.characters[i]);
-    int low = 0;
-    int high = tables::other_readings_count;
-    while (low < high) {
-        const int middle = low + (high - low) / 2;
-        if (tables::entry(tables::other_readings_of, static_cast<std::size_t>(middle)) < index)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    std::size_t at = tables::entry(tables::other_readings_at, static_cast<std::size_t>(low));
+    const int place = tables::first_not_below(
+        0, tables::other_readings_count, unicode::hanja_block_index(r.characters[i]), [](int p) {
+            return static_cast<int>(
+                tables::entry(tables::other_readings_of, static_cast<std::size_t>(p)));
+        });
+    std::size_t at = tables::entry(tables::other_readings_at, static_cast<std::size_t>(place));
     for (at += 2; found.count < most_readings; at += 2) {
         const std::uint16_t reading = tables::entry(tables::other_readings, at);
         if (reading == 0)
@@ -260,16 +247,9 @@ const hanja_word *word_at(const hanja_dictionary &d, const run &r, int i)
     if (r.entries[i] == 0)
         return nullptr;
     const char32_t first = unified_form(r.characters[i]);
-    std::size_t low = 0;
-    std::size_t high = d.count;
-    while (low < high) {
-        const std::size_t middle = low + (high - low) / 2;
-        if (d.words[middle].first < first)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    for (std::size_t k = low; k < d.count && d.words[k].first == first; ++k)
+    const std::size_t from = tables::first_not_below(
+        std::size_t{0}, d.count, first, [&d](std::size_t k) { return d.words[k].first; });
+    for (std::size_t k = from; k < d.count && d.words[k].first == first; ++k)
         if (matches(d.words[k], r, i))
             return &d.words[k];
     return nullptr;
