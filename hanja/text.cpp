@@ -194,20 +194,15 @@ constexpr int longest_held = words::longest_read;
 static_assert(longest_held > words_of_two_in);
 
 // What stands around the Hanja of a run, or of the part of a run read together, and how it is
-// spelled.
-struct surroundings {
-    bool spelled;       // by Korean spelling, not as listed
-    bool starts_word;   // the first starts a word
-    bool opens_ryeol;   // the syllable before the first leaves 렬 and 률 after it as 열 and 율
-    bool four;          // the run is exactly four ideographs, all of them here
-    bool next_shortens; // the syllable after the last has initial ㄷ or ㅈ
-};
+// spelled: as the words see it too.
+using surroundings = words::surroundings;
 
-// The rules for Hanja i of the count of a run, given what stands around them: the form of its
-// reading that it takes. Most Hanja read as listed: only 렬 and 률, 不, and those that start a word
-// do not; a word's start takes its form rather than 열 or 율, but 不 before ㄷ or ㅈ stays 부.
-[[gnu::always_inline]] inline tables::form form_in_run(const std::uint16_t *entries, int i,
-                                                       int count, const surroundings &around)
+// The rules for Hanja i of the count of a run, given what stands around them and whether the run
+// is exactly four ideographs, all of them here: the form of its reading that it takes. Most Hanja
+// read as listed: only 렬 and 률, 不, and those that start a word do not; a word's start takes its
+// form rather than 열 or 율, but 不 before ㄷ or ㅈ stays 부.
+[[gnu::always_inline]] inline tables::form
+form_in_run(const std::uint16_t *entries, int i, int count, const surroundings &around, bool four)
 {
     const std::uint16_t entry = entries[i];
     if ((entry & tables::is_bu) != 0 &&
@@ -215,7 +210,7 @@ struct surroundings {
         return tables::before_d_or_j;
     if (!around.spelled)
         return tables::as_listed;
-    if ((i == 0 && around.starts_word) || (i == 2 && around.four))
+    if ((i == 0 && around.starts_word) || (i == 2 && four))
         return tables::at_word_start;
     if ((entry & tables::is_ryeol) != 0 &&
         (i == 0 ? around.opens_ryeol : (entries[i - 1] & tables::opens_ryeol) != 0))
@@ -243,10 +238,10 @@ tables::form form_decided(const decision &readings, int i)
 // otherwise than as listed.
 [[gnu::always_inline]] inline std::uint64_t forms_by_rules(const std::uint16_t *entries, int count,
                                                            std::uint16_t all_entries,
-                                                           const surroundings &around)
+                                                           const surroundings &around, bool four)
 {
     const auto form = [&](int i) {
-        return static_cast<std::uint64_t>(form_in_run(entries, i, count, around)) << (2 * i);
+        return static_cast<std::uint64_t>(form_in_run(entries, i, count, around, four)) << (2 * i);
     };
     if ((all_entries & (tables::is_ryeol | tables::is_bu)) != 0) {
         std::uint64_t forms = 0;
@@ -370,11 +365,10 @@ void note_before(conversion &c, const character &ch)
     c.before_syllable = static_cast<short>(ch.syllable);
 }
 
-// What stands around the count ideographs of the run that come next, the first of them of this
-// entry, when the run ends after them before a syllable whose initial is ㄷ or ㅈ or not, or goes
-// on.
-[[gnu::always_inline]] inline surroundings
-surroundings_of(const conversion &c, int count, std::uint16_t first, bool ends, bool next_shortens)
+// What stands around the ideographs of the run that come next, the first of them of this entry,
+// before a syllable whose initial is ㄷ or ㅈ or not.
+[[gnu::always_inline]] inline surroundings surroundings_of(const conversion &c, std::uint16_t first,
+                                                           bool next_shortens)
 {
     surroundings around{};
     around.spelled = (c.options & HANJA_TEXT_AS_LISTED) == 0;
@@ -384,7 +378,6 @@ surroundings_of(const conversion &c, int count, std::uint16_t first, bool ends, 
         around.starts_word = !c.before_continues;
         around.opens_ryeol = (first & tables::is_ryeol) != 0 && c.before_syllable != no_syllable &&
                              rules::opens_ryeol(c.before_syllable);
-        around.four = ends && count == words_of_two_in;
     }
     around.next_shortens = next_shortens;
     return around;
@@ -393,21 +386,19 @@ surroundings_of(const conversion &c, int count, std::uint16_t first, bool ends, 
 // The one place where the readings of a run, or of the part of a run read together, are decided:
 // by words, where the run holds a word of the list or of the dictionary, else by the rules. The
 // Hanja are given by their entries (0 for an ideograph without a reading), and, where words may
-// need them, their characters.
+// need them, their characters; the whole run, or a part of one.
 decision decide_run(const conversion &c, const std::uint16_t *entries, const char32_t *characters,
                     int count, std::uint16_t all_entries, const surroundings &around, bool whole)
 {
     decision readings;
     if (words::words_may_matter(all_entries, count, c.dictionary)) {
         const words::run run{entries, characters, count, utf8(c), whole};
-        const words::surroundings words_around{around.spelled, around.starts_word,
-                                               around.opens_ryeol, around.next_shortens};
-        readings.by_words =
-            words::read_by_words(run, words_around, c.dictionary, readings.syllables);
+        readings.by_words = words::read_by_words(run, around, c.dictionary, readings.syllables);
         if (readings.by_words)
             return readings;
     }
-    readings.forms = forms_by_rules(entries, count, all_entries, around);
+    readings.forms =
+        forms_by_rules(entries, count, all_entries, around, whole && count == words_of_two_in);
     return readings;
 }
 
@@ -544,10 +535,9 @@ bool write_held(writer &w, conversion &c, bool ends, bool next_shortens)
     std::uint16_t all_entries = 0;
     for (int i = 0; i < count; ++i)
         all_entries |= c.held_entries[i];
-    const decision readings =
-        decide_run(c, c.held_entries, c.held_characters, count, all_entries,
-                   surroundings_of(c, count, c.held_entries[0], ends, next_shortens),
-                   ends && !c.run_part_written);
+    const decision readings = decide_run(c, c.held_entries, c.held_characters, count, all_entries,
+                                         surroundings_of(c, c.held_entries[0], next_shortens),
+                                         ends && !c.run_part_written);
     write_run(w, c, c.held_entries, count, readings, {c.held_bytes[0], 4, c.held_sizes, 0}, ends);
     c.held_count = 0;
     c.run_part_written = !ends;
@@ -662,7 +652,7 @@ template <bool in_utf8>
             characters[i] = character_of(c, at + static_cast<std::ptrdiff_t>(i) * size, size);
     const decision readings =
         decide_run(c, entries, characters, count, all_entries,
-                   surroundings_of(c, count, entries[0], true, shortens(syllable_after)), true);
+                   surroundings_of(c, entries[0], shortens(syllable_after)), true);
     // Writing through a local writer, which no byte written can be taken for. Annotated, the run
     // is written as it is, then its readings, fewer than an annotation's most.
     static_assert(longest_held <= most_annotated);
