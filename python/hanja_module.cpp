@@ -60,9 +60,37 @@ struct ideograph_places {
     std::size_t count = 0;
 };
 
-constexpr bool is_bmp_ideograph(Py_UCS4 c)
+// Whether c may be an ideograph, of the blocks of the Basic Multilingual Plane that hold them:
+// what the conversion takes for one is among these.
+constexpr bool may_be_ideograph(Py_UCS4 c)
 {
-    return (c >= 0x3400 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF);
+    return c - 0x3400 < 0x6C00 || c - 0xF900 < 0x200;
+}
+
+// Writes a code point of UTF-8's three bytes at o.
+unsigned char *put_three_bytes(Py_UCS4 c, unsigned char *o)
+{
+    o[0] = static_cast<unsigned char>(0xE0 | c >> 12);
+    o[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+    o[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return o + 3;
+}
+
+// Writes a code point of the one or two bytes of UTF-8 at o.
+unsigned char *put_one_or_two_bytes(Py_UCS4 c, unsigned char *o)
+{
+    if (c < 0x80) {
+        *o = static_cast<unsigned char>(c);
+        return o + 1;
+    }
+    o[0] = static_cast<unsigned char>(0xC0 | c >> 6);
+    o[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    return o + 2;
+}
+
+bool is_surrogate(Py_UCS4 c)
+{
+    return (c & 0xFFFFF800) == 0xD800;
 }
 
 // Encodes code points from `at` on into out, which holds piece_size bytes and 3 more, noting the
@@ -85,20 +113,17 @@ Py_ssize_t encode_units(code_points &from, char *out, ideograph_places *noted)
             continue;
         }
         if (c >= 0x800 && (sizeof(Unit) < 4 || c < 0x10000)) {
-            if ((c & 0xF800) == 0xD800)
+            if (is_surrogate(c))
                 return -1;
-            if (noted != nullptr && is_bmp_ideograph(c)) {
+            if (noted != nullptr && may_be_ideograph(c)) {
                 const std::size_t last = (noted->first + noted->count++) % ideograph_places::most;
                 noted->place[last] = {
                     at, from.written +
                             static_cast<std::size_t>(o - reinterpret_cast<unsigned char *>(out))};
             }
-            *o++ = static_cast<unsigned char>(0xE0 | c >> 12);
-            *o++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            o = put_three_bytes(c, o);
         } else if (c < 0x800) {
-            *o++ = static_cast<unsigned char>(0xC0 | c >> 6);
-            *o++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+            o = put_one_or_two_bytes(c, o);
         } else {
             *o++ = static_cast<unsigned char>(0xF0 | c >> 18);
             *o++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
@@ -317,13 +342,6 @@ PyObject *converted(hanja_text &state, PyObject *text, bool ending)
 // of it, is only looked at. Where the conversion does not write as many bytes after all, the
 // result is not the text's, and `same` false.
 
-// Whether c may be an ideograph, of the blocks of the Basic Multilingual Plane that hold them:
-// what the conversion takes for one is among these.
-constexpr bool may_be_ideograph(Py_UCS2 c)
-{
-    return static_cast<Py_UCS2>(c - 0x3400) < 0x6C00 || static_cast<Py_UCS2>(c - 0xF900) < 0x200;
-}
-
 // Eight code points side by side, which GCC and Clang compare as one on the machines that can
 // (SSE2 on x86-64, NEON on AArch64) and one by one elsewhere.
 using eight_units = Py_UCS2 __attribute__((vector_size(16)));
@@ -410,26 +428,20 @@ bool give(runs_conversion &r, const Py_UCS2 *units, Py_ssize_t from, Py_ssize_t 
             give_encoded(r);
         const Py_UCS4 c = units[at];
         auto *const o = reinterpret_cast<unsigned char *>(r.encoded + r.encoded_size);
-        if (c < 0x80) {
-            o[0] = static_cast<unsigned char>(c);
-            r.encoded_size += 1;
-        } else if (c < 0x800) {
-            o[0] = static_cast<unsigned char>(0xC0 | c >> 6);
-            o[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            r.encoded_size += 2;
+        unsigned char *end = nullptr;
+        if (c < 0x800) {
+            end = put_one_or_two_bytes(c, o);
         } else {
-            if ((c & 0xF800) == 0xD800)
+            if (is_surrogate(c))
                 return false;
-            if (may_be_ideograph(static_cast<Py_UCS2>(c))) {
+            if (may_be_ideograph(c)) {
                 ideograph_places &noted = r.noted;
                 noted.place[(noted.first + noted.count++) % ideograph_places::most] = {
                     at, r.given + r.encoded_size};
             }
-            o[0] = static_cast<unsigned char>(0xE0 | c >> 12);
-            o[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-            o[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-            r.encoded_size += 3;
+            end = put_three_bytes(c, o);
         }
+        r.encoded_size += static_cast<std::size_t>(end - o);
     }
     return true;
 }
@@ -444,7 +456,7 @@ bool holds_surrogate(const Py_UCS2 *units, Py_ssize_t length)
         found |= reinterpret_cast<eight_units>((eight_at(units + at) & 0xF800) == 0xD800);
     bool any = any_of(found);
     for (; at < length; ++at)
-        any |= (units[at] & 0xF800) == 0xD800;
+        any |= is_surrogate(units[at]);
     return any;
 }
 
