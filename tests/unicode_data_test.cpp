@@ -53,7 +53,7 @@ TEST(Utf8Lookup, AnswersEverySyllableAsIconvConvertsTheEucKrAnswer)
 // The data's table of compatibility ideographs is UnicodeData.txt's, line for line.
 TEST_F(UnicodeData, TheCompatibilityDataIsUnicodesOwn)
 {
-    std::ifstream data(HANJA_SOURCE_DIR "/hanja/compatibility.txt");
+    std::ifstream data(HANJA_SOURCE_DIR "/data/compatibility.txt");
     ASSERT_TRUE(data.is_open());
     std::map<char32_t, char32_t> stated;
     for (std::string line; std::getline(data, line);)

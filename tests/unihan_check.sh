@@ -9,4 +9,4 @@ if [ ! -r "$unihan" ]; then
 	echo "needs $unihan from Debian's package unicode-data"
 	exit 77
 fi
-"$python" "$source_dir/hanja/derive_unihan.py" "$unihan" | cmp - "$source_dir/hanja/unihan_readings.txt"
+"$python" "$source_dir/data/derive_unihan.py" "$unihan" | cmp - "$source_dir/data/unihan_readings.txt"

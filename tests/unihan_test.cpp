@@ -147,7 +147,7 @@ TEST_F(Unihan, WideListsAreKsX1001sThenUnihansInCodePointOrder)
 // code of its first syllable; each must be the syllable that iconv makes of its code.
 TEST(SyllableData, IsKsX1001sOwn)
 {
-    std::ifstream data(HANJA_SOURCE_DIR "/hanja/syllables.txt");
+    std::ifstream data(HANJA_SOURCE_DIR "/data/syllables.txt");
     ASSERT_TRUE(data.is_open());
     int checked = 0;
     for (std::string line; std::getline(data, line);) {

@@ -8,4 +8,4 @@ if [ ! -r /usr/share/hunspell/ko.dic ] || [ ! -r /usr/share/hunspell/ko.aff ]; t
 	echo "needs /usr/share/hunspell/ko.dic and ko.aff from Debian's package hunspell-ko"
 	exit 77
 fi
-"$python" "$source_dir/hanja/derive_words.py" | cmp - "$source_dir/hanja/words.txt"
+"$python" "$source_dir/data/derive_words.py" | cmp - "$source_dir/data/words.txt"
