@@ -1052,7 +1052,7 @@ void write_bytes(output &out, const char *type, const char *table, const unsigne
 
 // A table of 16-bit numbers, in a byte string.
 struct entries {
-    unsigned char bytes[2 * 0x8000];
+    unsigned char bytes[2 * 0x8000] = {}; // an entry that none sets is 0, as none
     int count = 0;
 };
 
