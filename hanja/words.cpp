@@ -13,6 +13,7 @@
 
 #include "words.h"
 
+#include "dictionary.h"
 #include "rules.h"
 #include "tables.h"
 #include "unicode.h"
@@ -216,45 +217,6 @@ void extend( // NOLINT(misc-no-recursion)
     }
 }
 
-// The dictionary.
-
-// The next character of UTF-8 at `at`, which holds whole characters.
-char32_t next_character(const char *&at)
-{
-    const auto length =
-        static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(*at)));
-    const char32_t c = unicode::decode_utf8(at, length);
-    at += length;
-    return c;
-}
-
-// Whether the word is the run's Hanja from i on.
-bool matches(const hanja_word &word, const run &r, int i)
-{
-    if (word.length > r.count - i)
-        return false;
-    const char *at = word.hanja;
-    for (int k = 0; k < word.length; ++k)
-        if (r.entries[i + k] == 0 ||
-            unified_form(next_character(at)) != unified_form(r.characters[i + k]))
-            return false;
-    return true;
-}
-
-// The longest word of the dictionary that matches at Hanja i, or none.
-const hanja_word *word_at(const hanja_dictionary &d, const run &r, int i)
-{
-    if (r.entries[i] == 0)
-        return nullptr;
-    const char32_t first = unified_form(r.characters[i]);
-    const std::size_t from = tables::first_not_below(
-        std::size_t{0}, d.count, first, [&d](std::size_t k) { return d.words[k].first; });
-    for (std::size_t k = from; k < d.count && d.words[k].first == first; ++k)
-        if (matches(d.words[k], r, i))
-            return &d.words[k];
-    return nullptr;
-}
-
 // Cutting the run into words.
 
 struct score {
@@ -279,14 +241,6 @@ struct step {
     int list_word; // -1 for none
     int length;
 };
-
-// Writes the syllables of a word of the dictionary, as it gives them.
-void put_dictionary_word(const hanja_word &word, std::uint16_t *syllables)
-{
-    const char *at = word.reading;
-    for (int k = 0; k < word.length; ++k)
-        syllables[k] = static_cast<std::uint16_t>(next_character(at) - unicode::first_syllable);
-}
 
 // Writes the syllables of a word of the list, in the forms found; or as listed, where 不 before ㄷ
 // or ㅈ is still 부.
@@ -340,9 +294,17 @@ bool take_dictionary_words(const hanja_dictionary *d, const run &r, cut &c)
 {
     for (int i = 0; i < r.count; ++i)
         c.taken[i] = {nullptr, -1, 1};
+    if (d == nullptr)
+        return false;
+    // The ideographs by their unified forms, those without a reading as no ideograph, which ends
+    // every word.
+    char32_t unified[longest_read];
+    for (int i = 0; i < r.count; ++i)
+        unified[i] = r.entries[i] != 0 ? dictionary::unified_form(r.characters[i]) : 0;
     bool any_word = false;
-    for (int i = 0; d != nullptr && i < r.count;) {
-        const hanja_word *word = word_at(*d, r, i);
+    for (int i = 0; i < r.count;) {
+        const hanja_word *word =
+            dictionary::longest_word(*d, unified + i, r.count - i, r.chooses_readings);
         if (word == nullptr) {
             ++i;
             continue;
@@ -458,7 +420,7 @@ void write_cut(const search &s, const cut &c, std::uint16_t *syllables)
         const step &taken = c.taken[i];
         if (in_a_word(taken)) {
             if (taken.dictionary_word != nullptr)
-                put_dictionary_word(*taken.dictionary_word, syllables + i);
+                dictionary::reading_of(*taken.dictionary_word, syllables + i);
             else
                 put_list_word(s, s.found[taken.list_word], around.spelled, syllables + i);
             for (int k = i; k < i + taken.length; ++k)
@@ -480,17 +442,6 @@ void write_cut(const search &s, const cut &c, std::uint16_t *syllables)
 }
 
 } // namespace
-
-char32_t unified_form(char32_t c)
-{
-    const int index = unicode::hanja_block_index(c);
-    const int compatibility = index - unicode::size_of(unicode::hanja_blocks[0]);
-    if (compatibility < 0)
-        return c;
-    const char32_t u =
-        tables::entry32(tables::unified_of_compatibility, static_cast<std::size_t>(compatibility));
-    return u != 0 ? u : c;
-}
 
 bool read_by_words(const run &r, const surroundings &around, const hanja_dictionary *dictionary,
                    std::uint16_t *syllables)
@@ -517,143 +468,4 @@ bool read_by_words(const run &r, const surroundings &around, const hanja_diction
     return true;
 }
 
-// The dictionaries of the callers.
-
-namespace
-{
-
-using hanja::tables::entry;
-
-// The characters of UTF-8 from at to end, strictly decoded, into one of the kinds asked, at most
-// most of them: how many, or -1 where one is not of the kind, or is not UTF-8.
-template <class Kind>
-int read_characters(const char *at, const char *end, int most, Kind is_of_the_kind)
-{
-    int count = 0;
-    while (at < end) {
-        const auto length =
-            static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(*at)));
-        if (length > static_cast<std::size_t>(end - at) || count == most)
-            return -1;
-        const char32_t c = unicode::decode_utf8(at, length);
-        if (c == unicode::no_character || !is_of_the_kind(c))
-            return -1;
-        at += length;
-        ++count;
-    }
-    return count;
-}
-
-// Reads one line of a dictionary, from at to end, without its line end; gives why it is not a word
-// and its reading, or nullptr, with the word in `word`, unless the line is nothing.
-const char *read_line(const char *at, const char *end, bool in_euc_kr, hanja_word &word,
-                      bool &nothing)
-{
-    nothing = at == end || *at == '#';
-    if (nothing)
-        return nullptr;
-    const auto *tab =
-        static_cast<const char *>(std::memchr(at, '\t', static_cast<std::size_t>(end - at)));
-    if (tab == nullptr || tab == at)
-        return "not a word in Hanja, a tab and its reading";
-    const int hanja = read_characters(at, tab, HANJA_WORD_LONGEST, unicode::is_ideograph);
-    if (hanja < 0)
-        return "the word is not one to 32 CJK ideographs in UTF-8";
-    const int syllables =
-        read_characters(tab + 1, end, HANJA_WORD_LONGEST, unicode::is_hangul_syllable);
-    if (syllables < 0)
-        return "the reading is not Hangul syllables in UTF-8";
-    if (syllables != hanja)
-        return "the reading is not one syllable for each Hanja";
-    if (in_euc_kr) {
-        const char *s = tab + 1;
-        for (int k = 0; k < syllables; ++k)
-            if (entry(tables::slot_of_syllable, next_character(s) - unicode::first_syllable) == 0)
-                return "the reading holds a syllable that KS X 1001 lacks, which EUC-KR cannot "
-                       "hold";
-    }
-    const char *first = at;
-    word.hanja = at;
-    word.reading = tab + 1;
-    word.first = unified_form(next_character(first));
-    word.length = static_cast<unsigned char>(hanja);
-    return nullptr;
-}
-
-// The order of a dictionary's words: by their first Hanja, the longest first, then as added.
-bool comes_before(const hanja_word &a, const hanja_word &b)
-{
-    if (a.first != b.first)
-        return a.first < b.first;
-    if (a.length != b.length)
-        return a.length > b.length;
-    return a.number < b.number;
-}
-
-void sift_down(hanja_word *words, std::size_t root, std::size_t count)
-{
-    for (std::size_t child = 2 * root + 1; child < count; child = 2 * root + 1) {
-        if (child + 1 < count && comes_before(words[child], words[child + 1]))
-            ++child;
-        if (!comes_before(words[root], words[child]))
-            return;
-        const hanja_word kept = words[root];
-        words[root] = words[child];
-        words[child] = kept;
-        root = child;
-    }
-}
-
-} // namespace
-
 } // namespace hanja::words
-
-size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, size_t size,
-                            unsigned options, const char **why)
-{
-    using namespace hanja::words;
-    const std::size_t before = dictionary->count;
-    const char *at = lines;
-    const char *const end = lines + size;
-    for (std::size_t line = 1; at < end; ++line) {
-        const auto *line_end =
-            static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-        const char *const next = line_end != nullptr ? line_end + 1 : end;
-        if (line_end == nullptr)
-            line_end = end;
-        if (line_end > at && line_end[-1] == '\r')
-            --line_end;
-        hanja_word word{};
-        bool nothing = false;
-        const char *wrong =
-            read_line(at, line_end, (options & HANJA_TEXT_UTF8) == 0, word, nothing);
-        if (wrong == nullptr && !nothing && dictionary->count == dictionary->room)
-            wrong = "more words than there is room for";
-        if (wrong != nullptr) {
-            dictionary->count = before;
-            *why = wrong;
-            return line;
-        }
-        if (!nothing) {
-            word.number = static_cast<uint_least32_t>(dictionary->count);
-            dictionary->words[dictionary->count++] = word;
-        }
-        at = next;
-    }
-    return 0;
-}
-
-void hanja_dictionary_ready(hanja_dictionary *dictionary)
-{
-    using namespace hanja::words;
-    hanja_word *const words = dictionary->words;
-    const std::size_t count = dictionary->count;
-    for (std::size_t root = count / 2; root-- > 0;)
-        sift_down(words, root, count);
-    for (std::size_t last = count; last-- > 1;) {
-        const hanja_word kept = words[0];
-        words[0] = words[last];
-        words[last] = kept;
-        sift_down(words, 0, last);
-    }
-}

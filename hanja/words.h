@@ -54,9 +54,6 @@ inline bool words_may_matter(std::uint16_t all_entries, int count,
 bool read_by_words(const run &r, const surroundings &around, const hanja_dictionary *dictionary,
                    std::uint16_t *syllables);
 
-// The unified ideograph of a character of the blocks that hold the Hanja, or the character itself.
-char32_t unified_form(char32_t c);
-
 } // namespace hanja::words
 
 #endif

@@ -87,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  "國際勞動機構", "국제로동기구"},
                     reading_case{"annotated", "金九\t김구\n", "金九", "金九(김구)", annotate},
                     reading_case{"comments, empty lines and carriage returns",
-                                 "# names\n\n金九\t김구\r\n", "金九", "김구"}),
+                                 "# names\n\n金九\t김구\r\n", "金九", "김구"},
+                    reading_case{"a byte order mark before the first line",
+                                 "\xEF\xBB\xBF金九\t김구\n", "金九", "김구"}),
     case_name{});
 
 // A compatibility ideograph of the text matches the unified ideograph it stands for, and the other
@@ -99,6 +101,40 @@ TEST(ReadByDictionary, MatchesIdeographsAsNormalized)
     const dictionary_of compatibility("\uF914園\t락원\n");
     EXPECT_EQ(convert_in_pieces("樂園", HANJA_TEXT_UTF8, {}, &compatibility.dictionary).text,
               "락원");
+}
+
+// Many words that share their first Hanja, or their first two, each found where a text spells
+// it, the longest where several start at one place: the words are searched by the whole word, not
+// one after another by their first Hanja.
+TEST(ReadByDictionary, FindsTheLongestAmongWordsThatStartAlike)
+{
+    std::string lines;
+    const std::string others = "一二三四五六七八九十";
+    const std::string readings = "일이삼사오육칠팔구십";
+    for (std::size_t i = 0; i < others.size(); i += 3)
+        for (std::size_t j = 0; j < others.size(); j += 3)
+            lines += "金" + others.substr(i, 3) + others.substr(j, 3) + "\t김" +
+                     readings.substr(i, 3) + readings.substr(j, 3) + "\n";
+    lines += "金\t쇠\n金一\t김한\n";
+    const dictionary_of names(lines, HANJA_TEXT_UTF8, 128);
+    ASSERT_EQ(names.bad_line, 0U) << names.why;
+    EXPECT_EQ(
+        convert_in_pieces("金三四 金一 金一十 金 金大中", HANJA_TEXT_UTF8, {}, &names.dictionary)
+            .text,
+        "김삼사 김한 김일십 쇠 쇠대중");
+}
+
+// A dictionary added for UTF-8 may read syllables that EUC-KR cannot hold: a text in EUC-KR reads
+// by none of its words, one in UTF-8 by all; and by those added for EUC-KR, both.
+TEST(ReadByDictionary, OfTheOtherEncodingOnlyWhereItHoldsTheReadings)
+{
+    const dictionary_of for_utf8("九\t똠\n", HANJA_TEXT_UTF8);
+    const std::string text = convert("國九", "EUC-KR", "UTF-8");
+    EXPECT_EQ(convert_in_pieces(text, 0, {}, &for_utf8.dictionary).text,
+              convert("국구", "EUC-KR", "UTF-8"));
+    EXPECT_EQ(convert_in_pieces("國九", HANJA_TEXT_UTF8, {}, &for_utf8.dictionary).text, "국똠");
+    const dictionary_of for_euc_kr("金九\t김구\n", 0);
+    EXPECT_EQ(convert_in_pieces("金九", HANJA_TEXT_UTF8, {}, &for_euc_kr.dictionary).text, "김구");
 }
 
 // However the text is cut, it reads the same.
@@ -149,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"after a comment and an empty line", "# names\n\n金九\t김\n", HANJA_TEXT_UTF8, 3,
                  "the reading is not one syllable for each Hanja"},
         bad_case{"a word of Hangul", "김구\t김구\n", HANJA_TEXT_UTF8, 1,
-                 "the word is not one to 32 CJK ideographs in UTF-8"},
+                 "the word is not CJK ideographs in UTF-8"},
         bad_case{"a reading of letters", "金\tkim\n", HANJA_TEXT_UTF8, 1,
                  "the reading is not Hangul syllables in UTF-8"},
         bad_case{"a reading cut short", "金\t\xEA\xB9", HANJA_TEXT_UTF8, 1,
@@ -159,7 +195,11 @@ INSTANTIATE_TEST_SUITE_P(
         bad_case{"a word too long",
                  "一二三四五六七八九十一二三四五六七八九十一二三四五六七八九十一二三\t"
                  "일이삼사오육칠팔구십일이삼사오육칠팔구십일이삼사오육칠팔구십일이삼\n",
-                 HANJA_TEXT_UTF8, 1, "the word is not one to 32 CJK ideographs in UTF-8"},
+                 HANJA_TEXT_UTF8, 1, "the word is longer than a word may be, 32 Hanja"},
+        bad_case{"a reading longer than a word may be",
+                 "金九\t"
+                 "김구김구김구김구김구김구김구김구김구김구김구김구김구김구김구김구김\n",
+                 HANJA_TEXT_UTF8, 1, "the reading is not one syllable for each Hanja"},
         bad_case{"a syllable that EUC-KR cannot hold", "金九\t김구\n金\t똠\n", 0, 2,
                  "the reading holds a syllable that KS X 1001 lacks, which EUC-KR cannot hold"},
         bad_case{"more words than room", "一\t일\n二\t이\n三\t삼\n四\t사\n", HANJA_TEXT_UTF8, 4,

@@ -127,16 +127,19 @@ HANJA_API void hanja_text_begin(hanja_text *text, unsigned options);
  * and the rules: where words of it match at a place of a text, the longest is read as it says,
  * and of two as long, the one added first. Its words are read from lines of UTF-8 that the caller
  * keeps for as long as the dictionary, "金大中<tab>김대중", a word of Hanja, a tab and its reading,
- * one Hangul syllable for each Hanja; a line that starts with '#' is a comment, and an empty line
- * is nothing. They are kept in the room the caller gives, one word for each line at most: the
- * library allocates nothing. The contents of a hanja_word are the library's own.
+ * one Hangul syllable for each Hanja; a line that starts with '#' is a comment, an empty line is
+ * nothing, and a byte order mark before the first line is skipped. They are kept in the room the
+ * caller gives, one word for each line at most: the library allocates nothing. The contents of a
+ * hanja_word are the library's own. Finding the words at a place of a text costs as the
+ * logarithm of the dictionary's size.
  */
 typedef struct hanja_word { /* NOLINT(modernize-use-using): this is C too */
     const char *hanja;
-    const char *reading;
     uint_least32_t first;
+    uint_least32_t second;
     uint_least32_t number;
     unsigned char length;
+    unsigned char in_euc_kr;
 } hanja_word;
 
 typedef struct hanja_dictionary { /* NOLINT(modernize-use-using): this is C too */
@@ -149,9 +152,11 @@ typedef struct hanja_dictionary { /* NOLINT(modernize-use-using): this is C too 
 
 /*
  * Adds the words of lines, size bytes, to be read in texts of the options: in EUC-KR, a reading
- * can only be of the syllables of KS X 1001. Gives 0; or, where a line is none of a word and its
- * reading, a comment and empty, or the room is full, the number of that line, counting from 1,
- * with *why saying what is wrong, and adds nothing.
+ * can only be of the syllables of KS X 1001, and a text in EUC-KR reads by none of the words
+ * added for UTF-8, with HANJA_TEXT_UTF8, whose readings EUC-KR may not hold; a text in UTF-8
+ * reads by all. Gives 0; or, where a line is none of a word and its reading, a comment and
+ * empty, or the room is full, the number of that line, counting from 1, with *why saying what is
+ * wrong, and adds nothing.
  */
 HANJA_API size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, size_t size,
                                       unsigned options, const char **why);

@@ -1,0 +1,266 @@
+// The dictionaries of the library's callers (hanja.h, dictionary.h): their lines read into words,
+// the words put in order, and the words that a run of Hanja spells found.
+
+#include "dictionary.h"
+
+#include "tables.h"
+#include "unicode.h"
+
+#include <cstring>
+
+namespace hanja::dictionary
+{
+
+namespace
+{
+
+// The character of UTF-8 at `at`, which holds whole characters, and the place after it.
+char32_t next_character(const char *&at)
+{
+    const auto length =
+        static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(*at)));
+    const char32_t c = unicode::decode_utf8(at, length);
+    at += length;
+    return c;
+}
+
+// The next ideograph of a word, by its unified form, and the place after it: its characters were
+// checked when it was added, so they are decoded as they stand, and only a compatibility
+// ideograph asks for its unified form.
+[[gnu::always_inline]] inline char32_t next_ideograph(const char *&at)
+{
+    const auto *const bytes = reinterpret_cast<const unsigned char *>(at);
+    if (bytes[0] < 0xF0) {
+        at += 3;
+        const char32_t c = (bytes[0] & 0x0FU) << 12 | (bytes[1] & 0x3FU) << 6 | (bytes[2] & 0x3FU);
+        return c < 0xF900 ? c : unified_form(c);
+    }
+    at += 4;
+    return unified_form((bytes[0] & 0x07U) << 18 | (bytes[1] & 0x3FU) << 12 |
+                        (bytes[2] & 0x3FU) << 6 | (bytes[3] & 0x3FU));
+}
+
+// The place after the first k ideographs of a word at `at`.
+const char *after_ideographs(const char *at, int k)
+{
+    for (int i = 0; i < k; ++i)
+        at += static_cast<unsigned char>(*at) < 0xF0 ? 3 : 4;
+    return at;
+}
+
+// Ideograph k of a word, by its unified form; 0, which sorts before every ideograph, past its end.
+// The first two are kept with the word, so that looking for a word of two or less touches nothing
+// else.
+[[gnu::always_inline]] inline char32_t ideograph_of(const hanja_word &word, int k)
+{
+    if (k >= word.length)
+        return 0;
+    if (k < 2)
+        return k == 0 ? word.first : word.second;
+    const char *at = after_ideographs(word.hanja, k);
+    return next_ideograph(at);
+}
+
+// The order of the words: by their Hanja, a word before those that it starts, then as added.
+bool comes_before(const hanja_word &a, const hanja_word &b)
+{
+    if (a.first != b.first)
+        return a.first < b.first;
+    if (a.second != b.second)
+        return a.second < b.second;
+    // Alike so far, both are of one Hanja or both of two or more.
+    const int known = a.length < 2 ? a.length : 2;
+    const char *at_a = after_ideographs(a.hanja, known);
+    const char *at_b = after_ideographs(b.hanja, known);
+    for (int k = 2; k < a.length && k < b.length; ++k) {
+        const char32_t of_a = next_ideograph(at_a);
+        const char32_t of_b = next_ideograph(at_b);
+        if (of_a != of_b)
+            return of_a < of_b;
+    }
+    if (a.length != b.length)
+        return a.length < b.length;
+    return a.number < b.number;
+}
+
+// Heapsort, which sorts where the words lie and takes no memory: the library allocates none.
+void sift_down(hanja_word *words, std::size_t root, std::size_t count)
+{
+    for (std::size_t child = 2 * root + 1; child < count; child = 2 * root + 1) {
+        if (child + 1 < count && comes_before(words[child], words[child + 1]))
+            ++child;
+        if (!comes_before(words[root], words[child]))
+            return;
+        const hanja_word kept = words[root];
+        words[root] = words[child];
+        words[child] = kept;
+        root = child;
+    }
+}
+
+// Reading lines.
+
+// The characters of UTF-8 from at to end, strictly decoded, into one of the kinds asked: how
+// many, or -1 where one is not of the kind, or is not UTF-8.
+template <class Kind>
+int read_characters(const char *at, const char *end, Kind is_of_the_kind)
+{
+    int count = 0;
+    while (at < end) {
+        const auto length =
+            static_cast<std::size_t>(unicode::sequence_length(static_cast<unsigned char>(*at)));
+        if (length > static_cast<std::size_t>(end - at))
+            return -1;
+        const char32_t c = unicode::decode_utf8(at, length);
+        if (c == unicode::no_character || !is_of_the_kind(c))
+            return -1;
+        at += length;
+        ++count;
+    }
+    return count;
+}
+
+// Reads one line of a dictionary, from at to end, without its line end; gives why it is not a word
+// and its reading, or nullptr, with the word in `word`, unless the line is nothing.
+const char *read_line(const char *at, const char *end, bool in_euc_kr, hanja_word &word,
+                      bool &nothing)
+{
+    nothing = at == end || *at == '#';
+    if (nothing)
+        return nullptr;
+    const auto *tab =
+        static_cast<const char *>(std::memchr(at, '\t', static_cast<std::size_t>(end - at)));
+    if (tab == nullptr || tab == at)
+        return "not a word in Hanja, a tab and its reading";
+    const int hanja = read_characters(at, tab, unicode::is_ideograph);
+    if (hanja < 0)
+        return "the word is not CJK ideographs in UTF-8";
+    if (hanja > HANJA_WORD_LONGEST)
+        return "the word is longer than a word may be, 32 Hanja";
+    const int syllables = read_characters(tab + 1, end, unicode::is_hangul_syllable);
+    if (syllables < 0)
+        return "the reading is not Hangul syllables in UTF-8";
+    if (syllables != hanja)
+        return "the reading is not one syllable for each Hanja";
+    if (in_euc_kr) {
+        const char *s = tab + 1;
+        for (int k = 0; k < syllables; ++k)
+            if (tables::entry(tables::slot_of_syllable,
+                              next_character(s) - unicode::first_syllable) == 0)
+                return "the reading holds a syllable that KS X 1001 lacks, which EUC-KR cannot "
+                       "hold";
+    }
+    const char *ideographs = at;
+    word.hanja = at;
+    word.first = next_ideograph(ideographs);
+    word.second = hanja > 1 ? next_ideograph(ideographs) : 0;
+    word.length = static_cast<unsigned char>(hanja);
+    word.in_euc_kr = in_euc_kr ? 1 : 0;
+    return nullptr;
+}
+
+} // namespace
+
+char32_t unified_form(char32_t c)
+{
+    const int index = unicode::hanja_block_index(c);
+    const int compatibility = index - unicode::size_of(unicode::hanja_blocks[0]);
+    if (compatibility < 0)
+        return c;
+    const char32_t u =
+        tables::entry32(tables::unified_of_compatibility, static_cast<std::size_t>(compatibility));
+    return u != 0 ? u : c;
+}
+
+const hanja_word *longest_word(const hanja_dictionary &d, const char32_t *unified, int count,
+                               bool in_utf8)
+{
+    // The words from low to high all spell the first k ideographs: those that spell the next one
+    // too follow those that end there. Few words share the next, so the end of those that do is
+    // looked for from their start, in steps that double.
+    std::size_t low = 0;
+    std::size_t high = d.count;
+    const hanja_word *longest = nullptr;
+    for (int k = 0; k < count && low < high; ++k) {
+        const auto ideograph = [&d, k](std::size_t w) { return ideograph_of(d.words[w], k); };
+        low = tables::first_not_below(low, high, unified[k], ideograph);
+        if (low == high || ideograph(low) != unified[k])
+            break;
+        std::size_t step = 1;
+        while (low + step < high && ideograph(low + step) == unified[k])
+            step *= 2;
+        high = tables::first_not_below(low + step / 2 + 1, low + step < high ? low + step : high,
+                                       unified[k] + 1, ideograph);
+        for (std::size_t w = low; w < high && d.words[w].length == k + 1; ++w) {
+            if (in_utf8 || d.words[w].in_euc_kr != 0) {
+                longest = &d.words[w];
+                break;
+            }
+        }
+    }
+    return longest;
+}
+
+void reading_of(const hanja_word &word, std::uint16_t *syllables)
+{
+    // The reading follows the word's Hanja and a tab.
+    const char *at = after_ideographs(word.hanja, word.length) + 1;
+    for (int k = 0; k < word.length; ++k)
+        syllables[k] = static_cast<std::uint16_t>(next_character(at) - unicode::first_syllable);
+}
+
+} // namespace hanja::dictionary
+
+size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, size_t size,
+                            unsigned options, const char **why)
+{
+    using namespace hanja::dictionary;
+    const std::size_t before = dictionary->count;
+    const char *at = lines;
+    const char *const end = lines + size;
+    // A byte order mark, as some editors write at the start of a file of UTF-8, says nothing.
+    constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
+    if (size >= 3 && std::memcmp(lines, byte_order_mark, 3) == 0)
+        at += 3;
+    for (std::size_t line = 1; at < end; ++line) {
+        const auto *line_end =
+            static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        const char *const next = line_end != nullptr ? line_end + 1 : end;
+        if (line_end == nullptr)
+            line_end = end;
+        if (line_end > at && line_end[-1] == '\r')
+            --line_end;
+        hanja_word word{};
+        bool nothing = false;
+        const char *wrong =
+            read_line(at, line_end, (options & HANJA_TEXT_UTF8) == 0, word, nothing);
+        if (wrong == nullptr && !nothing && dictionary->count == dictionary->room)
+            wrong = "more words than there is room for";
+        if (wrong != nullptr) {
+            dictionary->count = before;
+            *why = wrong;
+            return line;
+        }
+        if (!nothing) {
+            word.number = static_cast<uint_least32_t>(dictionary->count);
+            dictionary->words[dictionary->count++] = word;
+        }
+        at = next;
+    }
+    return 0;
+}
+
+void hanja_dictionary_ready(hanja_dictionary *dictionary)
+{
+    using namespace hanja::dictionary;
+    hanja_word *const words = dictionary->words;
+    const std::size_t count = dictionary->count;
+    for (std::size_t root = count / 2; root-- > 0;)
+        sift_down(words, root, count);
+    for (std::size_t last = count; last-- > 1;) {
+        const hanja_word kept = words[0];
+        words[0] = words[last];
+        words[last] = kept;
+        sift_down(words, 0, last);
+    }
+}
