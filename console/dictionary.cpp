@@ -1,29 +1,41 @@
 #include "dictionary.h"
 
+#include "file_identity.h"
 #include "output.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace
 {
 
 // The whole of a file, read into memory of its own, and its size; nullptr, with errno, where it
-// cannot be read.
-char *read_whole(const char *file, std::size_t &size)
+// cannot be read, or with too_large set where it holds more than a dictionary may. A regular file
+// is refused by its size before anything is read; anything else, such as a device that never
+// ends, once a byte more than a dictionary may hold is read.
+char *read_whole(const char *file, std::size_t &size, bool &too_large)
 {
     const int fd = open(file, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return nullptr;
     std::size_t room = 1 << 16;
-    auto *bytes = static_cast<char *>(std::malloc(room));
+    if (const file_identity about = identity_of(fd); about.regular) {
+        too_large = about.size > dictionaries::largest;
+        room = static_cast<std::size_t>(about.size) + 1; // the byte more tells that it grew
+    }
+    char *bytes = too_large ? nullptr : static_cast<char *>(std::malloc(room));
     size = 0;
     while (bytes != nullptr) {
         if (size == room) {
-            room *= 2;
+            if (room > dictionaries::largest) {
+                too_large = true;
+                break;
+            }
+            room = 2 * room < dictionaries::largest + 1 ? 2 * room : dictionaries::largest + 1;
             auto *const more = static_cast<char *>(std::realloc(bytes, room));
             if (more == nullptr) {
                 std::free(bytes);
@@ -47,21 +59,32 @@ char *read_whole(const char *file, std::size_t &size)
         }
         size += static_cast<std::size_t>(got);
     }
+    if (too_large) {
+        std::free(bytes);
+        bytes = nullptr;
+    }
     const int error = errno;
     (void)close(fd); // read only: nothing to lose
     errno = error;
     return bytes;
 }
 
-std::size_t lines_in(const char *bytes, std::size_t size)
+// The most words that the lines may hold: one for each line that is neither empty nor a comment,
+// and a word and its reading take eight bytes at least, a line end included.
+std::size_t words_in(const char *bytes, std::size_t size)
 {
-    std::size_t lines = 1;
-    for (const char *at = bytes;
-         (at = static_cast<const char *>(
-              std::memchr(at, '\n', static_cast<std::size_t>(bytes + size - at)))) != nullptr;
-         ++at)
-        ++lines;
-    return lines;
+    std::size_t lines = 0;
+    for (const char *at = bytes, *end = bytes + size; at < end;) {
+        const auto *line_end =
+            static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        if (line_end == nullptr)
+            line_end = end;
+        if (line_end > at && *at != '#')
+            ++lines;
+        at = line_end + 1;
+    }
+    const std::size_t most = size / 8 + 1;
+    return lines < most ? lines : most;
 }
 
 bool read_into(std::span<const char *const> files, unsigned options, dictionaries &into,
@@ -71,13 +94,23 @@ bool read_into(std::span<const char *const> files, unsigned options, dictionarie
     std::size_t room = 0;
     for (const char *file : files) {
         std::size_t &size = sizes[into.files];
-        char *const bytes = read_whole(file, size);
+        bool too_large = false;
+        char *const bytes = read_whole(file, size, too_large);
+        if (too_large) {
+            constexpr std::string_view why = ": a dictionary holds at most 32 MiB";
+            static_assert(dictionaries::largest == std::size_t{32} << 20);
+            message m;
+            add_printable(m, file, why.size());
+            add(m, why);
+            tell(err, m);
+            return false;
+        }
         if (bytes == nullptr) {
             tell_failure(err, file, errno);
             return false;
         }
         into.lines[into.files++] = bytes;
-        room += lines_in(bytes, size);
+        room += words_in(bytes, size);
     }
     if (room > 0) {
         into.words.words = static_cast<hanja_word *>(std::calloc(room, sizeof(hanja_word)));

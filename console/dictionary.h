@@ -12,6 +12,9 @@
 // would take the C++ runtime's unwinding into a program that needs nothing else of it.)
 struct dictionaries {
     static constexpr std::size_t most = 16;
+    // The largest file a dictionary may be, some million words: a larger one is refused, rather
+    // than read until memory runs out, as a device that never ends would be.
+    static constexpr std::size_t largest = std::size_t{32} << 20;
     char *lines[most] = {};
     std::size_t files = 0;
     hanja_dictionary words{};

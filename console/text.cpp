@@ -1,43 +1,16 @@
 #include "text.h"
 
+#include "file_identity.h"
+
 #include <hanja/hanja.h>
 
 #include <cerrno>
 #include <fcntl.h>
 #include <string_view>
-#include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace
 {
-
-// What is known of the file open at fd: whether it is a regular file, which one, and its size.
-// Asked of the kernel by statx(2) through syscall(2), whose symbol version the program needs
-// anyway: the C library's fstat would add a version of its own, which the loader checks at every
-// start of the program, for a question that only a text asks. A kernel that cannot say leaves
-// the file unknown.
-struct file_identity {
-    bool regular = false;
-    unsigned long long device = 0;
-    unsigned long long inode = 0;
-    unsigned long long size = 0;
-};
-
-file_identity identity_of(int fd)
-{
-    struct statx about = {};
-    file_identity id;
-    if (syscall(SYS_statx, fd, "", AT_EMPTY_PATH, STATX_TYPE | STATX_INO | STATX_SIZE, &about) ==
-        0) {
-        id.regular = S_ISREG(about.stx_mode);
-        id.device =
-            static_cast<unsigned long long>(about.stx_dev_major) << 32 | about.stx_dev_minor;
-        id.inode = about.stx_ino;
-        id.size = about.stx_size;
-    }
-    return id;
-}
 
 // Whether the file open at fd is the regular file out writes to, and still holds text to be read:
 // the text read would then grow with every piece written, and the reading never end.

@@ -625,6 +625,27 @@ TEST_F(ProgramText, NamesABadDictionaryAndConvertsNothing)
     EXPECT_EQ(held.status, 2);
 }
 
+// A dictionary larger than a dictionary may be is refused, by its size where it has one and
+// before it is read, and otherwise once more is read than it may hold: a device that never ends
+// does not take all memory. One as large as it may be is read.
+TEST_F(ProgramText, RefusesADictionaryLargerThanItMayBe)
+{
+    constexpr off_t largest = off_t{32} << 20;
+    const std::string too_large = write_file("too_large", "");
+    ASSERT_EQ(truncate(too_large.c_str(), largest + 1), 0);
+    const std::string just_so = write_file("just_so", "金九\t김구\n");
+    ASSERT_EQ(truncate(just_so.c_str(), largest), 0); // its end is NUL bytes: a bad line 2
+    for (const std::string &dictionary : {too_large, std::string("/dev/zero")}) {
+        const program_result refused =
+            run("金九", standard_output::pipe, {"-tu", "-d", dictionary});
+        EXPECT_EQ(refused.output, "") << dictionary;
+        EXPECT_EQ(refused.errors, "hanja: " + dictionary + ": a dictionary holds at most 32 MiB\n");
+        EXPECT_EQ(refused.status, 2) << dictionary;
+    }
+    EXPECT_EQ(run("金九", standard_output::pipe, {"-tu", "-d", just_so}).errors,
+              "hanja: " + just_so + ":2: not a word in Hanja, a tab and its reading\n");
+}
+
 TEST_F(ProgramText, FailsWhenStandardInputCannotBeRead)
 {
     const int directory = open("/", O_RDONLY | O_DIRECTORY);
