@@ -7,20 +7,25 @@
 
 // Exit statuses.
 inline constexpr int exit_success = 0;
+inline constexpr int exit_looks_like_utf8 = 1; // text in EUC-KR that was UTF-8, written garbled
 inline constexpr int exit_usage = 2;
 inline constexpr int exit_failure = 255; // a write or a read failed
 
 // How a run went: the errno of the first read and of the first write that failed, 0 for none;
-// and whether an input was refused, as a text that is its own output is.
+// whether an input was refused, as a text that is its own output is; and whether a text in EUC-KR
+// looked like UTF-8, which was then written as no one wants it.
 struct outcome {
     int read_error = 0;
     int write_error = 0;
     bool input_refused = false;
+    bool looked_like_utf8 = false;
 };
 
 constexpr int status_of(const outcome &o)
 {
-    return o.read_error != 0 || o.write_error != 0 || o.input_refused ? exit_failure : exit_success;
+    if (o.read_error != 0 || o.write_error != 0 || o.input_refused)
+        return exit_failure;
+    return o.looked_like_utf8 ? exit_looks_like_utf8 : exit_success;
 }
 
 // A stream the tool writes its answers to. Once a write or a flush has failed, nothing more is

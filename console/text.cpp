@@ -103,5 +103,6 @@ outcome convert_files(std::span<const char *const> files, unsigned options, int 
     }
     out.put({converted, hanja_text_end(&text, converted)});
     result.write_error = out.close();
+    result.looked_like_utf8 = told_of_utf8;
     return result;
 }

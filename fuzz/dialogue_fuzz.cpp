@@ -2,9 +2,10 @@
 // checked against the tests' oracle: the echo is the character the input starts with, and an
 // answer comes exactly for a character of the kind asked and is its answer. The same bytes, cut at
 // their NUL bytes, are operands too: answered all or, when one is bad, none. And they are a text,
-// converted with every option, whole and cut in three at places the bytes choose: the same
-// however cut, within the room asked for, and in UTF-8 without annotation no longer than the text.
-// And they are the lines of a dictionary, read or refused, by whose words they are read.
+// converted with every option whole, cut in three at places the bytes choose, and a byte at a
+// time: the same, and said to look like UTF-8 or not alike, however cut; within the room asked
+// for; and in UTF-8 without annotation no longer than the text. And they are the lines of a
+// dictionary, read or refused, by whose words they are read.
 
 #include "cases.h"
 #include "converse.h"
@@ -35,14 +36,20 @@ extern "C" int LLVMFuzzerInitialize(int * /*argc*/, char *** /*argv*/)
 namespace
 {
 
-std::string convert_text(const std::string &text, unsigned options, std::size_t first_cut,
-                         std::size_t second_cut, const hanja_dictionary *dictionary = nullptr)
+// The text converted, cut at two places, and whether it looked like UTF-8.
+converted_text convert_text(const std::string &text, unsigned options, std::size_t first_cut,
+                            std::size_t second_cut, const hanja_dictionary *dictionary = nullptr)
 {
     const converted_text converted =
         convert_in_pieces(text, options, {first_cut, second_cut}, dictionary);
     if (!converted.within_room)
         std::abort();
-    return converted.text;
+    return converted;
+}
+
+bool same(const converted_text &a, const converted_text &b)
+{
+    return a.text == b.text && a.looks_like_utf8 == b.looks_like_utf8;
 }
 
 void check_text(const std::string &text)
@@ -50,14 +57,21 @@ void check_text(const std::string &text)
     const std::size_t first = text.empty() ? 0 : static_cast<unsigned char>(text[0]) % text.size();
     const std::size_t second = first + (text.size() - first) / 2;
     for (unsigned options = 0; options < 8; ++options) {
-        const std::string whole = convert_text(text, options, 0, 0);
-        if (convert_text(text, options, first, second) != whole)
+        const converted_text whole = convert_text(text, options, 0, 0);
+        if (!same(convert_text(text, options, first, second), whole))
+            std::abort();
+        // And a byte at a time, which leaves every run to be held.
+        std::vector<std::size_t> every_byte(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            every_byte[i] = i;
+        const converted_text bytes = convert_in_pieces(text, options, every_byte);
+        if (!bytes.within_room || !same(bytes, whole))
             std::abort();
         // A reading is three bytes, as long as a Hanja of the basic plane and shorter than one
         // beyond it.
         const bool no_longer =
             (options & HANJA_TEXT_UTF8) != 0 && (options & HANJA_TEXT_ANNOTATE) == 0;
-        if (no_longer && whole.size() > text.size())
+        if (no_longer && whole.text.size() > text.size())
             std::abort();
     }
 }
@@ -82,8 +96,8 @@ void check_dictionary(const std::string &lines)
         }
         hanja_dictionary_ready(&d);
         const std::size_t cut = lines.size() / 3;
-        if (convert_text(lines, encoding, cut, 2 * cut, &d) !=
-            convert_text(lines, encoding, 0, 0, &d))
+        if (!same(convert_text(lines, encoding, cut, 2 * cut, &d),
+                  convert_text(lines, encoding, 0, 0, &d)))
             std::abort();
     }
 }

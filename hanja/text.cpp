@@ -865,10 +865,12 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
             const character after = euc_kr_character(next, static_cast<std::size_t>(end - next));
             if (after.size != 0 && after.what != kind::ideograph) {
                 write_whole_run<false>(out, c, at, entries, count, all_entries, after.syllable);
-                if (after.size == 2)
+                if (after.size == 2) {
                     std::memcpy(out.at, next, 2);
-                else
+                } else {
                     *out.at = *next;
+                    note_lone_byte(c, next, static_cast<std::size_t>(end - next));
+                }
                 out.at += after.size;
                 note_before(c, after);
                 at = next + after.size;

@@ -668,7 +668,7 @@ TEST_F(ProgramText, SaysWhyWhenTheTextCannotBeWritten)
 }
 
 // UTF-8 given as EUC-KR is converted as it is, said once on standard error for the whole run,
-// with the name of the file it was seen in, and the status stays 0: a text may mix encodings.
+// with the name of the file it was seen in, and the status is 1: what was written is garbled.
 // EUC-KR, even where a pair of it is UTF-8 too (C3A9 is 챕 and é), says nothing.
 TEST_F(ProgramText, SaysOnceThatUtf8LooksLikeUtf8)
 {
@@ -678,11 +678,23 @@ TEST_F(ProgramText, SaysOnceThatUtf8LooksLikeUtf8)
     const program_result warned = run("", standard_output::pipe, {"-t", first, second});
     EXPECT_EQ(warned.output, run(utf8_text + utf8_text, standard_output::pipe, {"-t"}).output);
     EXPECT_EQ(warned.errors, "hanja: " + first + " looks like UTF-8, not EUC-KR: -u reads UTF-8\n");
-    EXPECT_EQ(warned.status, 0);
+    EXPECT_EQ(warned.status, 1);
     EXPECT_EQ(run(utf8_text, standard_output::pipe, {"-a"}).errors,
               "hanja: standard input looks like UTF-8, not EUC-KR: -u reads UTF-8\n");
+    // Right after a run of Hanja, as anywhere else: 伽 in EUC-KR, then 안 in UTF-8.
+    const program_result after_a_run = run("\xCA\xA1\xEC\x95\x88\n", standard_output::pipe, {"-t"});
+    EXPECT_EQ(after_a_run.output, convert("가", "EUC-KR", "UTF-8") + "\xEC\x95\x88\n");
+    EXPECT_EQ(after_a_run.errors,
+              "hanja: standard input looks like UTF-8, not EUC-KR: -u reads UTF-8\n");
+    EXPECT_EQ(after_a_run.status, 1);
+    // A file that could not be read says more than that.
+    const program_result unread =
+        run(utf8_text, standard_output::pipe, {"-t", "-", folder + "/missing"});
+    EXPECT_EQ(unread.status, 255);
     const std::string euc_kr = convert(utf8_text, "EUC-KR", "UTF-8") + "\xC3\xA9\n";
-    EXPECT_EQ(run(euc_kr, standard_output::pipe, {"-t"}).errors, "");
+    const program_result right = run(euc_kr, standard_output::pipe, {"-t"});
+    EXPECT_EQ(right.errors, "");
+    EXPECT_EQ(right.status, 0);
     EXPECT_EQ(run(utf8_text, standard_output::pipe, {"-tu"}).errors, "");
 }
 

@@ -14,6 +14,8 @@ struct converted_text {
     // Whether every call kept to the room that it asks for: wrote no more bytes than that, and
     // stored none past it.
     bool within_room = true;
+    // What hanja_text_looks_like_utf8 said at the end.
+    bool looks_like_utf8 = false;
 };
 
 // Room for what a call may write, and a guard after it that no store may touch, in every build
@@ -59,6 +61,7 @@ inline converted_text convert_in_pieces(const std::string &text, unsigned option
     const std::size_t written = hanja_text_end(&state, out.bytes.data());
     converted.within_room &= out.kept(written);
     converted.text.append(out.bytes, 0, written);
+    converted.looks_like_utf8 = hanja_text_looks_like_utf8(&state) != 0;
     return converted;
 }
 

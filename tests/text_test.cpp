@@ -561,6 +561,8 @@ TEST(LooksLikeUtf8, WhereUtf8StandsWhereEucKrCannot)
     const std::vector<looks_case> cases = {
         {"大韓民國의 憲法은", 0, 1},
         {"한", 0, 1},
+        {to_euc_kr("一") + "한\n", 0, 1}, // just after a run of Hanja
+        {to_euc_kr("一二") + "\xED\x95\x9C", 0, 1},
         {to_euc_kr("大韓民國의 憲法은 한글"), 0, 0},
         {"caf\xC3\xA9", 0, 0},
         {"\x80\xFF\xED\x41", 0, 0},
