@@ -2,13 +2,17 @@
 readings and back, from the hanja library."""
 
 import os
-from typing import Mapping, Optional, Union
+from typing import List, Mapping, Optional, Tuple, Union
 
 __version__: str
 
-# A dictionary: a path to a file of lines of a word in Hanja, a tab and its reading, or a mapping
-# of words in Hanja to their readings, one Hangul syllable for each Hanja.
-Dictionary = Union[str, bytes, os.PathLike, Mapping[str, str]]
+# A source of words: a path to a file of at most 32 MiB of lines of a word in Hanja, a tab and its
+# reading, or a mapping of words in Hanja to their readings, one Hangul syllable for each Hanja.
+DictionarySource = Union[str, bytes, os.PathLike, Mapping[str, str]]
+
+# A dictionary: a source, or a list or tuple of them read in order, as the program's repeated -d;
+# where two words as long match at the same place, the one given first wins.
+Dictionary = Union[DictionarySource, List[DictionarySource], Tuple[DictionarySource, ...]]
 
 def read(
     text: str,
@@ -17,11 +21,12 @@ def read(
     as_listed: bool = False,
     dictionary: Optional[Dictionary] = None,
 ) -> str:
-    """The text with each Hanja written as its Hangul reading, as hanja -tu writes it."""
+    """The text with each Hanja written as its Hangul reading, as hanja -tu writes it (-au
+    annotated, -nu as listed, and -d for each source of the dictionary, in order)."""
 
 class Reader:
     """Reads a text that comes in pieces: the same text, however it is cut, reads as read()
-    reads it whole."""
+    reads it whole. An __init__ that fails leaves the Reader as it was."""
 
     def __init__(
         self,

@@ -12,10 +12,13 @@
 #include <hanja/hanja.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -543,10 +546,28 @@ unsigned options_of(int annotate, int as_listed)
            (as_listed != 0 ? HANJA_TEXT_AS_LISTED : 0U);
 }
 
-// Dictionaries: a file of lines, "金九<tab>김구", or a mapping of words to readings.
+// Dictionaries: files of lines, "金九<tab>김구", mappings of words to readings, or a list of them,
+// read in order into one, as the program reads its -d options one after another.
+
+// The most bytes of a dictionary file. A dictionary is words a person has written down, far less
+// than this; a path to what has no end, /dev/zero or a pipe that never closes, would otherwise be
+// read until memory ran out.
+constexpr std::size_t most_file_bytes = std::size_t{32} << 20;
+
+// Dictionaries this large or larger, in bytes, are made ready without the GIL; a smaller one takes
+// less time than the wait to take the GIL back from a busy thread.
+constexpr std::size_t large_dictionary = 65536;
+
+// The lines of one file or mapping, in memory allocated and freed without the GIL, as they are
+// read and made ready without it.
+struct lines {
+    char *bytes = nullptr;
+    std::size_t size = 0;
+};
 
 struct dictionary {
-    char *lines = nullptr;
+    lines *sources = nullptr;
+    std::size_t count = 0;
     hanja_dictionary words{};
 
     dictionary() = default;
@@ -554,52 +575,152 @@ struct dictionary {
     dictionary &operator=(const dictionary &) = delete;
     ~dictionary()
     {
-        PyMem_Free(lines);
-        PyMem_Free(words.words);
+        for (std::size_t i = 0; i < count; ++i)
+            PyMem_RawFree(sources[i].bytes);
+        PyMem_RawFree(sources);
+        PyMem_RawFree(words.words);
     }
 };
 
-// Reads the whole file at path into d.lines; gives its size, or -1 with OSError set.
-Py_ssize_t read_file(PyObject *path, dictionary &d)
+// A path as its messages name it: as given, a str, or bytes and os.PathLike as the file system
+// decodes them; a new reference, or nullptr with the exception set.
+PyObject *path_text(PyObject *path)
+{
+    PyObject *const named = PyOS_FSPath(path);
+    if (named == nullptr || PyUnicode_Check(named))
+        return named;
+    PyObject *const decoded =
+        PyUnicode_DecodeFSDefaultAndSize(PyBytes_AS_STRING(named), PyBytes_GET_SIZE(named));
+    Py_DECREF(named);
+    return decoded;
+}
+
+enum class file_outcome { read, failed, too_large, no_memory, interrupted };
+
+// A file being read whole, without the GIL: open, then read on until its end, and never more than
+// most_file_bytes and one more byte, which says that it holds more.
+struct file_reading {
+    const char *name;
+    int fd = -1;
+
+    explicit file_reading(const char *path) : name(path) {}
+
+    lines taken;
+    std::size_t room = 0;
+    int error = 0;
+};
+
+// Room for more bytes of the file; false where there is no memory for it.
+bool grow(file_reading &f)
+{
+    std::size_t grown = f.room < 65536 ? 65536 : 2 * f.room;
+    if (grown > most_file_bytes + 1)
+        grown = most_file_bytes + 1;
+    char *const moved = static_cast<char *>(PyMem_RawRealloc(f.taken.bytes, grown));
+    if (moved == nullptr)
+        return false;
+    f.taken.bytes = moved;
+    f.room = grown;
+    return true;
+}
+
+// Opens the file and makes room for it, where its size is known; needs no GIL. Gives `read` where
+// the file is open and its bytes are to be read.
+file_outcome open_file(file_reading &f)
+{
+    f.fd = open(f.name, O_RDONLY | O_CLOEXEC);
+    if (f.fd < 0) {
+        f.error = errno;
+        return f.error == EINTR ? file_outcome::interrupted : file_outcome::failed;
+    }
+    struct stat status {
+    };
+    if (fstat(f.fd, &status) != 0) {
+        f.error = errno;
+        return file_outcome::failed;
+    }
+    // A file's size is known before it is read; a device's or a pipe's only by reading.
+    const bool regular = S_ISREG(status.st_mode);
+    if (regular && static_cast<std::uintmax_t>(status.st_size) > most_file_bytes)
+        return file_outcome::too_large;
+    // Room for one byte more than a file holds, where that one would show it grew since.
+    f.room = regular ? static_cast<std::size_t>(status.st_size) + 1 : 0;
+    f.taken.bytes = static_cast<char *>(PyMem_RawMalloc(f.room > 0 ? f.room : 1));
+    return f.taken.bytes != nullptr ? file_outcome::read : file_outcome::no_memory;
+}
+
+// Opens the file where it is not open yet and reads on; needs no GIL. Stops where a signal
+// interrupts a call that waits, a pipe's open or read, so that its handler runs, and goes on
+// where it stopped when called again.
+file_outcome read_on(file_reading &f)
+{
+    if (f.fd < 0) {
+        const file_outcome opened = open_file(f);
+        if (opened != file_outcome::read)
+            return opened;
+    }
+    for (;;) {
+        if (f.taken.size == f.room && !grow(f))
+            return file_outcome::no_memory;
+        const ssize_t got = ::read(f.fd, f.taken.bytes + f.taken.size, f.room - f.taken.size);
+        if (got == 0)
+            return file_outcome::read;
+        if (got < 0) {
+            f.error = errno;
+            return f.error == EINTR ? file_outcome::interrupted : file_outcome::failed;
+        }
+        f.taken.size += static_cast<std::size_t>(got);
+        if (f.taken.size > most_file_bytes)
+            return file_outcome::too_large;
+    }
+}
+
+// Reads the whole file at path into `into`, without the GIL, so that other threads run while a
+// pipe waits or a large file is read; false with the exception set where it cannot be read or
+// holds more than a dictionary may. A signal that comes meanwhile, Ctrl-C, is honoured once the
+// GIL is back.
+bool read_file(PyObject *path, lines &into)
 {
     PyObject *encoded = nullptr;
     if (PyUnicode_FSConverter(path, &encoded) == 0)
-        return -1;
-    std::FILE *file = std::fopen(PyBytes_AS_STRING(encoded), "rb");
+        return false;
+    file_reading f(PyBytes_AS_STRING(encoded));
+    file_outcome outcome = file_outcome::interrupted;
+    int signalled = 0;
+    while (outcome == file_outcome::interrupted && signalled == 0) {
+        PyThreadState *const waiting = PyEval_SaveThread();
+        outcome = read_on(f);
+        PyEval_RestoreThread(waiting);
+        signalled = PyErr_CheckSignals();
+    }
     Py_DECREF(encoded);
-    if (file == nullptr) {
-        PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path);
-        return -1;
+    if (f.fd >= 0)
+        (void)close(f.fd); // read only: nothing to lose
+    if (outcome == file_outcome::read && signalled == 0) {
+        into = f.taken;
+        return true;
     }
-    std::size_t size = 0;
-    std::size_t room = 0;
-    for (;;) {
-        if (size == room) {
-            room = room == 0 ? 4096 : 2 * room;
-            char *const grown = static_cast<char *>(PyMem_Realloc(d.lines, room));
-            if (grown == nullptr) {
-                (void)std::fclose(file);
-                PyErr_NoMemory();
-                return -1;
-            }
-            d.lines = grown;
+    PyMem_RawFree(f.taken.bytes);
+    if (signalled != 0)
+        return false;
+    if (outcome == file_outcome::no_memory) {
+        PyErr_NoMemory();
+    } else if (outcome == file_outcome::too_large) {
+        PyObject *const named = path_text(path);
+        if (named != nullptr) {
+            PyErr_Format(PyExc_ValueError, "%U: a dictionary holds at most %zu MiB", named,
+                         most_file_bytes >> 20);
+            Py_DECREF(named);
         }
-        const std::size_t got = std::fread(d.lines + size, 1, room - size, file);
-        size += got;
-        if (got == 0)
-            break;
-    }
-    const bool failed = std::ferror(file) != 0;
-    (void)std::fclose(file);
-    if (failed) {
+    } else {
+        errno = f.error;
         PyErr_SetFromErrnoWithFilenameObject(PyExc_OSError, path);
-        return -1;
     }
-    return static_cast<Py_ssize_t>(size);
+    return false;
 }
 
-// An entry of a mapping of words to readings, in UTF-8; false with the exception set where it is
-// not a str of a word and a str of its reading, on a line of their own.
+// An entry of a mapping of words to readings, in UTF-8; false with the exception set where it
+// is not a str of a word and a str of its reading, on a line of their own.
 struct entry_bytes {
     const char *word;
     Py_ssize_t word_size;
@@ -616,10 +737,19 @@ bool holds_line_end_or_tab(const char *bytes, Py_ssize_t size)
 
 bool entry_of(PyObject *item, entry_bytes &e)
 {
+    // What items() gives: a dict's are pairs, another mapping's may be anything.
+    if (!PyTuple_Check(item) || PyTuple_GET_SIZE(item) != 2) {
+        PyErr_Format(PyExc_TypeError,
+                     "dictionary entry %R: a mapping's items() are pairs of a word and its "
+                     "reading, not %s",
+                     item, Py_TYPE(item)->tp_name);
+        return false;
+    }
     PyObject *const word = PyTuple_GET_ITEM(item, 0);
     PyObject *const reading = PyTuple_GET_ITEM(item, 1);
     if (!PyUnicode_Check(word) || !PyUnicode_Check(reading)) {
-        PyErr_Format(PyExc_TypeError, "a dictionary maps str to str, not %s to %s",
+        PyErr_Format(PyExc_TypeError,
+                     "dictionary entry %R: a dictionary maps str to str, not %s to %s", item,
                      Py_TYPE(word)->tp_name, Py_TYPE(reading)->tp_name);
         return false;
     }
@@ -633,86 +763,218 @@ bool entry_of(PyObject *item, entry_bytes &e)
                      "dictionary entry %R: a word and its reading hold no tab or line end", word);
         return false;
     }
+    // Its line would be a comment, and the word dropped without a word said; or, as the first
+    // line, its byte order mark skipped, and a word read that is not the one given.
+    if (e.word_size > 0 && e.word[0] == '#') {
+        PyErr_Format(PyExc_ValueError,
+                     "dictionary entry %R: a mapping holds words, and no comments", word);
+        return false;
+    }
+    if (e.word_size >= 3 && std::memcmp(e.word, "\xEF\xBB\xBF", 3) == 0) {
+        PyErr_Format(PyExc_ValueError,
+                     "dictionary entry %R: a word is of Hanja, and starts with no byte order mark",
+                     word);
+        return false;
+    }
     return true;
 }
 
-// The lines of a mapping of words to readings into d.lines, one for each, in its order; gives
-// their size, or -1 with the exception set.
-Py_ssize_t lines_of_mapping(PyObject *mapping, dictionary &d, PyObject **items)
+// The lines of a mapping of words to readings, one for each, in its order; false with the
+// exception set.
+bool lines_of_mapping(PyObject *mapping, lines &into)
 {
-    *items = PyMapping_Items(mapping);
-    if (*items == nullptr)
-        return -1;
-    const Py_ssize_t count = PyList_GET_SIZE(*items);
+    PyObject *const items = PyMapping_Items(mapping);
+    if (items == nullptr)
+        return false;
+    // A list, PyMapping_Items makes sure; and nothing below runs Python code that could change it.
+    const Py_ssize_t count = PyList_GET_SIZE(items);
     std::size_t size = 0;
     entry_bytes e{};
     for (Py_ssize_t i = 0; i < count; ++i) {
-        if (!entry_of(PyList_GET_ITEM(*items, i), e))
-            return -1;
+        if (!entry_of(PyList_GET_ITEM(items, i), e)) {
+            Py_DECREF(items);
+            return false;
+        }
         size += static_cast<std::size_t>(e.word_size + e.reading_size) + 2;
     }
-    d.lines = static_cast<char *>(PyMem_Malloc(size + 1));
-    if (d.lines == nullptr) {
+    into.bytes = static_cast<char *>(PyMem_RawMalloc(size + 1));
+    if (into.bytes == nullptr) {
+        Py_DECREF(items);
         PyErr_NoMemory();
-        return -1;
+        return false;
     }
     std::size_t at = 0;
     for (Py_ssize_t i = 0; i < count; ++i) {
-        (void)entry_of(PyList_GET_ITEM(*items, i), e); // as above: its UTF-8 is kept
-        std::memcpy(d.lines + at, e.word, static_cast<std::size_t>(e.word_size));
+        (void)entry_of(PyList_GET_ITEM(items, i), e); // as above: its UTF-8 is kept
+        std::memcpy(into.bytes + at, e.word, static_cast<std::size_t>(e.word_size));
         at += static_cast<std::size_t>(e.word_size);
-        d.lines[at++] = '\t';
-        std::memcpy(d.lines + at, e.reading, static_cast<std::size_t>(e.reading_size));
+        into.bytes[at++] = '\t';
+        std::memcpy(into.bytes + at, e.reading, static_cast<std::size_t>(e.reading_size));
         at += static_cast<std::size_t>(e.reading_size);
-        d.lines[at++] = '\n';
+        into.bytes[at++] = '\n';
     }
-    return static_cast<Py_ssize_t>(size);
+    into.size = size;
+    Py_DECREF(items);
+    return true;
 }
 
-// Reads the dictionary given, a path or a mapping, into d; false with the exception set where it
-// cannot be read or a line or entry of it is not a word and its reading.
+bool is_path(PyObject *given)
+{
+    return PyUnicode_Check(given) || PyBytes_Check(given) ||
+           PyObject_HasAttrString(given, "__fspath__") != 0;
+}
+
+// A mapping of words to readings: what has items(); a list has __getitem__ too.
+bool is_mapping(PyObject *given)
+{
+    return PyDict_Check(given) ||
+           (PyMapping_Check(given) != 0 && PyObject_HasAttrString(given, "items") != 0);
+}
+
+// The most words that lines may hold: a word for each line but the empty ones and the comments.
+std::size_t most_words(const lines &l)
+{
+    std::size_t count = 0;
+    const char *at = l.bytes;
+    const char *const end = l.bytes + l.size;
+    while (at < end) {
+        const auto *line_end =
+            static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        if (line_end == nullptr)
+            line_end = end;
+        count += line_end > at && *at != '#' ? 1 : 0;
+        at = line_end + 1;
+    }
+    return count;
+}
+
+// Where the lines of a dictionary are not all words and readings: of which source, which line
+// and why; or that there was no memory for its words.
+struct fault {
+    std::size_t source = 0;
+    std::size_t line = 0;
+    const char *why = nullptr;
+    bool no_memory = false;
+};
+
+// The words of every source, in their order, in one dictionary made ready; needs no GIL.
+bool add_words(dictionary &d, fault &f)
+{
+    std::size_t room = 0;
+    for (std::size_t i = 0; i < d.count; ++i)
+        room += most_words(d.sources[i]);
+    if (room > 0) {
+        d.words.words = static_cast<hanja_word *>(PyMem_RawCalloc(room, sizeof(hanja_word)));
+        if (d.words.words == nullptr) {
+            f.no_memory = true;
+            return false;
+        }
+    }
+    d.words.room = room;
+    for (std::size_t i = 0; i < d.count; ++i) {
+        f.line = hanja_dictionary_add(&d.words, d.sources[i].bytes, d.sources[i].size,
+                                      HANJA_TEXT_UTF8, &f.why);
+        if (f.line != 0) {
+            f.source = i;
+            return false;
+        }
+    }
+    hanja_dictionary_ready(&d.words);
+    return true;
+}
+
+// Sets the exception of a line that is not a word and its reading: a file's by its path and the
+// line's number, as the program says it, a mapping's by the word of its entry.
+void say_fault(PyObject *source, const lines &l, const fault &f)
+{
+    if (is_path(source)) {
+        PyObject *const named = path_text(source);
+        if (named != nullptr) {
+            PyErr_Format(PyExc_ValueError, "%U:%zu: %s", named, f.line, f.why);
+            Py_DECREF(named);
+        }
+        return;
+    }
+    // An entry for each line, its word before the tab, in UTF-8 as the str gave it.
+    const char *at = l.bytes;
+    const char *const end = l.bytes + l.size;
+    for (std::size_t line = 1; line < f.line && at < end; ++line) {
+        const auto *const line_end =
+            static_cast<const char *>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        at = line_end != nullptr ? line_end + 1 : end;
+    }
+    const auto *tab =
+        static_cast<const char *>(std::memchr(at, '\t', static_cast<std::size_t>(end - at)));
+    if (tab == nullptr)
+        tab = at;
+    PyObject *const word = PyUnicode_DecodeUTF8(at, tab - at, nullptr);
+    if (word != nullptr) {
+        PyErr_Format(PyExc_ValueError, "dictionary entry %R: %s", word, f.why);
+        Py_DECREF(word);
+    }
+}
+
+// Reads the dictionary given, a path, a mapping or a list of them, into d; false with the
+// exception set where it cannot be read or a line or entry of it is not a word and its reading.
 bool read_dictionary(PyObject *given, dictionary &d)
 {
-    const bool is_path = PyUnicode_Check(given) || PyBytes_Check(given) ||
-                         PyObject_HasAttrString(given, "__fspath__") != 0;
-    if (!is_path && PyMapping_Check(given) == 0) {
+    const bool one = is_path(given) || !(PyList_Check(given) || PyTuple_Check(given));
+    if (one && !is_path(given) && !is_mapping(given)) {
         PyErr_Format(PyExc_TypeError,
-                     "dictionary is a path or a mapping of words to readings, "
+                     "dictionary is a path, a mapping of words to readings, or a list of them, "
                      "not %s",
                      Py_TYPE(given)->tp_name);
         return false;
     }
-    PyObject *items = nullptr;
-    const Py_ssize_t size = is_path ? read_file(given, d) : lines_of_mapping(given, d, &items);
-    if (size < 0) {
-        Py_XDECREF(items);
+    // Of a list, what it holds now: a mapping's items() or a path's __fspath__ may change it.
+    PyObject *const sources = one ? PyTuple_Pack(1, given) : PySequence_Tuple(given);
+    if (sources == nullptr)
         return false;
-    }
-    std::size_t lines = 1;
-    for (Py_ssize_t i = 0; i < size; ++i)
-        lines += d.lines[i] == '\n' ? 1 : 0;
-    d.words.words = static_cast<hanja_word *>(PyMem_Calloc(lines, sizeof(hanja_word)));
-    if (d.words.words == nullptr) {
-        Py_XDECREF(items);
+    const auto count = static_cast<std::size_t>(PyTuple_GET_SIZE(sources));
+    d.sources = static_cast<lines *>(PyMem_RawCalloc(count > 0 ? count : 1, sizeof(lines)));
+    if (d.sources == nullptr) {
+        Py_DECREF(sources);
         PyErr_NoMemory();
         return false;
     }
-    d.words.room = lines;
-    const char *why = nullptr;
-    const std::size_t line = hanja_dictionary_add(&d.words, d.lines, static_cast<std::size_t>(size),
-                                                  HANJA_TEXT_UTF8, &why);
-    if (line != 0) {
-        if (is_path)
-            PyErr_Format(PyExc_ValueError, "%S:%zu: %s", given, line, why);
-        else
-            PyErr_Format(PyExc_ValueError, "dictionary entry %R: %s",
-                         PyTuple_GET_ITEM(PyList_GET_ITEM(items, line - 1), 0), why);
-        Py_XDECREF(items);
-        return false;
+    std::size_t size = 0;
+    for (; d.count < count; ++d.count) {
+        PyObject *const source = PyTuple_GET_ITEM(sources, static_cast<Py_ssize_t>(d.count));
+        lines &l = d.sources[d.count];
+        bool taken = false;
+        if (is_path(source)) {
+            taken = read_file(source, l);
+        } else if (is_mapping(source)) {
+            taken = lines_of_mapping(source, l);
+        } else {
+            PyErr_Format(PyExc_TypeError,
+                         "dictionary[%zu] is a path or a mapping of words to readings, not %s",
+                         d.count, Py_TYPE(source)->tp_name);
+        }
+        if (!taken) {
+            Py_DECREF(sources);
+            return false;
+        }
+        size += l.size;
     }
-    Py_XDECREF(items);
-    hanja_dictionary_ready(&d.words);
-    return true;
+    fault f;
+    bool added = false;
+    if (size >= large_dictionary) {
+        PyThreadState *const waiting = PyEval_SaveThread();
+        added = add_words(d, f);
+        PyEval_RestoreThread(waiting);
+    } else {
+        added = add_words(d, f);
+    }
+    if (!added) {
+        if (f.no_memory)
+            PyErr_NoMemory();
+        else
+            say_fault(PyTuple_GET_ITEM(sources, static_cast<Py_ssize_t>(f.source)),
+                      d.sources[f.source], f);
+    }
+    Py_DECREF(sources);
+    return added;
 }
 
 // hanja.read
@@ -756,13 +1018,12 @@ PyObject *reader_new(PyTypeObject *type, PyObject *args, PyObject *keywords)
     return self;
 }
 
-void forget_words(reader &r)
+void forget(dictionary *words)
 {
-    if (r.words == nullptr)
+    if (words == nullptr)
         return;
-    r.words->~dictionary();
-    PyMem_Free(r.words);
-    r.words = nullptr;
+    words->~dictionary();
+    PyMem_Free(words);
 }
 
 int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
@@ -771,7 +1032,7 @@ int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
     int annotate = 0;
     int as_listed = 0;
     PyObject *given = Py_None;
-    if (PyArg_ParseTupleAndKeywords(args, keywords, "|ppO:Reader", const_cast<char **>(names),
+    if (PyArg_ParseTupleAndKeywords(args, keywords, "|$ppO:Reader", const_cast<char **>(names),
                                     &annotate, &as_listed, &given) == 0)
         return -1;
     auto *const r = reinterpret_cast<reader *>(self);
@@ -779,19 +1040,30 @@ int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
         PyErr_SetString(PyExc_RuntimeError, "the Reader is reading in another thread");
         return -1;
     }
-    forget_words(*r);
+    // The new dictionary is read beside the old one, which the Reader keeps where the new one
+    // cannot be read: its text's state reads by the old one's words.
+    dictionary *fresh = nullptr;
     if (given != Py_None) {
         void *const room = PyMem_Malloc(sizeof(dictionary));
         if (room == nullptr) {
             PyErr_NoMemory();
             return -1;
         }
-        r->words = new (room) dictionary;
-        if (!read_dictionary(given, *r->words)) {
-            forget_words(*r);
+        fresh = new (room) dictionary;
+        if (!read_dictionary(given, *fresh)) {
+            forget(fresh);
             return -1;
         }
     }
+    // Reading it ran Python code, a mapping's items(), and let other threads run while a file was
+    // read: one of them may be reading by the old words now.
+    if (r->reading) {
+        forget(fresh);
+        PyErr_SetString(PyExc_RuntimeError, "the Reader is reading in another thread");
+        return -1;
+    }
+    forget(r->words);
+    r->words = fresh;
     r->may_hold = false;
     hanja_text_begin_with(&r->state, options_of(annotate, as_listed),
                           r->words != nullptr ? &r->words->words : nullptr);
@@ -800,7 +1072,7 @@ int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
 
 void reader_dealloc(PyObject *self)
 {
-    forget_words(*reinterpret_cast<reader *>(self));
+    forget(reinterpret_cast<reader *>(self)->words);
     PyTypeObject *const type = Py_TYPE(self);
     type->tp_free(self);
     Py_DECREF(type);
@@ -954,7 +1226,9 @@ PyType_Slot reader_slots[] = {
     {Py_tp_doc, const_cast<char *>(
                     "Reader(*, annotate=False, as_listed=False, dictionary=None)\n--\n\n"
                     "Reads a text that comes in pieces, a line at a time from a file, say: the\n"
-                    "same text, however it is cut, reads as read() reads it whole.")},
+                    "same text, however it is cut, reads as read() reads it whole, with the\n"
+                    "same options and dictionary. An __init__ that fails leaves the Reader as\n"
+                    "it was.")},
     {Py_tp_new, reinterpret_cast<void *>(reader_new)},
     {Py_tp_init, reinterpret_cast<void *>(reader_init)},
     {Py_tp_dealloc, reinterpret_cast<void *>(reader_dealloc)},
@@ -971,8 +1245,10 @@ PyMethodDef functions[] = {
      "The text with each Hanja written as its Hangul reading, as hanja -tu writes it:\n"
      "annotated, each run of Hanja kept with its reading after it in parentheses (-au);\n"
      "as listed, with no initial-sound rule (-n); and read by the words of a dictionary\n"
-     "(-d), a path to lines of a word, a tab and its reading, or a mapping of words to\n"
-     "readings, which win over the word list and the rules."},
+     "(-d), which win over the word list and the rules: a path (str, bytes or os.PathLike)\n"
+     "to a file of at most 32 MiB of lines of a word, a tab and its reading; a mapping of\n"
+     "words to readings; or a list or tuple of them, read in order as repeated -d options\n"
+     "are, the one given first winning where two words as long match at the same place."},
     {"hanja_of", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(hanja_of)),
      METH_VARARGS | METH_KEYWORDS,
      "hanja_of(syllable, *, wide=False)\n--\n\n"
@@ -1007,9 +1283,18 @@ PyMODINIT_FUNC PyInit_hanja(void)
     if (m == nullptr)
         return nullptr;
     PyObject *const type = PyType_FromSpec(&reader_spec);
-    if (type == nullptr || PyModule_AddObject(m, "Reader", type) != 0 ||
-        PyModule_AddStringConstant(m, "__version__", HANJA_VERSION) != 0) {
-        Py_XDECREF(type);
+    if (type == nullptr) {
+        Py_DECREF(m);
+        return nullptr;
+    }
+    // PyModule_AddObject takes the type only where it succeeds (PyModule_AddObjectRef, which
+    // never takes it, is Python 3.10's): once it has, the type is the module's to free.
+    if (PyModule_AddObject(m, "Reader", type) != 0) {
+        Py_DECREF(type);
+        Py_DECREF(m);
+        return nullptr;
+    }
+    if (PyModule_AddStringConstant(m, "__version__", HANJA_VERSION) != 0) {
         Py_DECREF(m);
         return nullptr;
     }

@@ -2,8 +2,12 @@
 them, for str, in pieces, from threads; and its errors."""
 
 import os
+import re
+import signal
 import subprocess
+import sys
 import threading
+import time
 
 import pytest
 
@@ -111,22 +115,291 @@ def test_dictionary_as_a_mapping_or_a_path(tmp_path):
     assert hanja.read(text, dictionary={}) == "금구 금포"
 
 
+def program_fails(*args, text=""):
+    """What the program says on standard error, in UTF-8, where it fails."""
+    done = subprocess.run([PROGRAM, *args], input=text.encode(), capture_output=True)
+    assert done.returncode != 0
+    return done.stderr.decode()
+
+
 def test_a_bad_dictionary_is_said(tmp_path):
+    # The program's own message, less its name: a file's path and line, and why, in its words.
     bad = tmp_path / "bad.txt"
     bad.write_text("金九\t김구\n金\t김구\n", encoding="utf-8")
-    with pytest.raises(ValueError, match=r"bad.txt:2: the reading is not one syllable"):
+    said = program_fails("-tu", "-d", str(bad), text="金")
+    assert said.startswith(f"hanja: {bad}:2: ")
+    with pytest.raises(ValueError) as wrong:
         hanja.read("金", dictionary=bad)
-    with pytest.raises(ValueError, match=r"entry '金': the reading is not one syllable"):
+    assert "hanja: " + str(wrong.value) + "\n" == said
+    # A mapping's wrong entry by its word, with the same why as its line in a file.
+    why = said.split(":2: ", 1)[1].rstrip("\n")
+    with pytest.raises(ValueError) as wrong:
         hanja.read("金", dictionary={"金九": "김구", "金": "김구"})
+    assert str(wrong.value) == f"dictionary entry '金': {why}"
     with pytest.raises(ValueError, match="no tab or line end"):
         hanja.Reader(dictionary={"金\t九": "김구"})
     with pytest.raises(TypeError, match="maps str to str"):
         hanja.read("金", dictionary={"金": 1})
-    with pytest.raises(TypeError, match="a path or a mapping"):
+    with pytest.raises(TypeError, match="a path, a mapping of words to readings, or a list of"):
         hanja.read("金", dictionary=1)
     with pytest.raises(FileNotFoundError) as missing:
         hanja.read("金", dictionary=tmp_path / "missing.txt")
     assert missing.value.filename == tmp_path / "missing.txt"
+
+
+MOST_DICTIONARY_BYTES = 32 * 1024 * 1024
+
+
+def run_python(code, *args, timeout=30, environment=None):
+    """The interpreter running code in a process of its own, with its memory bounded, so that a
+    read that never ends runs out of it soon rather than take the machine's."""
+
+    def bounded():
+        import resource
+        resource.setrlimit(resource.RLIMIT_AS, (2 << 30, 2 << 30))
+
+    return subprocess.run([sys.executable, "-c", code, *args], capture_output=True, text=True,
+                          timeout=timeout, preexec_fn=bounded,
+                          env=dict(os.environ, **(environment or {})))
+
+
+class Items(dict):
+    """A mapping whose items() gives what it is made with, as any mapping's may."""
+
+    def __init__(self, items):
+        super().__init__()
+        self.given = items
+
+    def items(self):
+        return self.given
+
+
+def test_a_mapping_is_read_by_its_items():
+    assert hanja.read("金九", dictionary=Items([("金九", "김구")])) == "김구"
+    assert hanja.read("金九", dictionary=Items(pair for pair in [("金九", "김구")])) == "김구"
+    assert hanja.read("金九", dictionary=Items([])) == "금구"
+
+
+@pytest.mark.parametrize(
+    "entry",
+    [["金九", "김구"], ("金九", "김구", "김"), ("金九",), (), "金九", None, ("金九", 1),
+     (1, "김구")],
+)
+@pytest.mark.parametrize("use", ["read", "Reader", "list"])
+def test_an_entry_but_a_pair_of_str_is_a_type_error_that_names_it(entry, use):
+    mapping = Items([("大韓", "대한"), entry])
+    with pytest.raises(TypeError, match=re.escape(f"dictionary entry {entry!r}: ")):
+        if use == "read":
+            hanja.read("金九", dictionary=mapping)
+        elif use == "Reader":
+            hanja.Reader(dictionary=mapping)
+        else:
+            hanja.read("金九", dictionary=[{"金九": "김구"}, mapping])
+
+
+@pytest.mark.parametrize("word", ["#金九", "#", "# 金九", "#\u3000", "\ufeff金九", "\ufeff#金九"])
+def test_a_mapping_has_no_comments_nor_byte_order_marks(word, tmp_path):
+    for dictionary in ({word: "김구"}, {"大韓": "대한", word: "김구"}, [{}, {word: "김구"}]):
+        with pytest.raises(ValueError, match=re.escape(f"dictionary entry {word!r}: ")):
+            hanja.read("金九", dictionary=dictionary)
+        with pytest.raises(ValueError, match=re.escape(f"dictionary entry {word!r}: ")):
+            hanja.Reader(dictionary=dictionary)
+    # In a file, such a line is a comment, or a byte order mark before one, or a word.
+    names = tmp_path / "names.txt"
+    names.write_text(f"{word}\t김구\n金九\t김구\n", encoding="utf-8")
+    assert hanja.read("金九", dictionary=names) == program("-tu", "-d", str(names), text="金九")
+
+
+@pytest.mark.parametrize(
+    "bad", [{"金九": "x"}, {"金九": 1}, {"#金九": "김구"}, 1, [{}, "missing.txt"], "missing.txt",
+            "big.txt", [{"金九": "김구"}, "big.txt"]],
+)
+def test_a_reader_whose_init_fails_reads_as_before_or_by_no_dictionary(bad, tmp_path):
+    names = tmp_path / "names.txt"
+    names.write_text("金九\t김구\n", encoding="utf-8")
+    with open(tmp_path / "big.txt", "wb") as file:
+        file.truncate(MOST_DICTIONARY_BYTES + 1)
+    text = "金九 大韓民國 " * 3
+    as_before = program("-tu", "-d", str(names), text=text)
+    by_none = program("-tu", text=text)
+    assert as_before != by_none
+
+    def in_tmp(given):
+        if isinstance(given, list):
+            return [in_tmp(g) for g in given]
+        return str(tmp_path / given) if isinstance(given, str) else given
+
+    # Python's debug allocator writes over memory as it is freed, so that words that a failed
+    # init freed would be read as nothing of the old dictionary's.
+    done = run_python(
+        "import sys, hanja\n"
+        "reader = hanja.Reader(dictionary={'金九': '김구'})\n"
+        "try:\n"
+        "    reader.__init__(dictionary=eval(sys.argv[2]))\n"
+        "except (ValueError, TypeError, OSError):\n"
+        "    pass\n"
+        "else:\n"
+        "    sys.exit('the init did not fail')\n"
+        "sys.stdout.write(reader.feed(sys.argv[1]) + reader.finish())\n",
+        text, repr(in_tmp(bad)), environment={"PYTHONMALLOC": "debug"})
+    assert done.returncode == 0, done.stderr
+    assert done.stdout in (as_before, by_none)
+
+
+@pytest.mark.parametrize("args", [(True,), (False, True), (False, False, {"金九": "김구"})])
+def test_options_are_given_by_keyword_alone(args):
+    with pytest.raises(TypeError):
+        hanja.Reader(*args)
+    with pytest.raises(TypeError):
+        hanja.read("金九", *args)
+
+
+def test_a_dictionary_file_past_32_mib_is_refused(tmp_path):
+    big = tmp_path / "big.txt"
+    with open(big, "wb") as file:
+        file.truncate(MOST_DICTIONARY_BYTES + 1)  # a hole, which takes no room on the disk
+    for given in (big, str(big), os.fsencode(big)):
+        with pytest.raises(ValueError) as refused:
+            hanja.read("金", dictionary=given)
+        assert str(refused.value) == f"{big}: a dictionary holds at most 32 MiB"
+        with pytest.raises(ValueError) as refused:
+            hanja.Reader(dictionary=[{"金九": "김구"}, given])
+        assert str(refused.value) == f"{big}: a dictionary holds at most 32 MiB"
+    # 32 MiB is read, and its first line, of zero bytes, is no word.
+    with open(big, "r+b") as file:
+        file.truncate(MOST_DICTIONARY_BYTES)
+    with pytest.raises(ValueError, match=re.escape(f"{big}:1: ")):
+        hanja.read("金", dictionary=big)
+
+
+def test_an_endless_dictionary_is_refused_soon():
+    done = run_python(
+        "import sys, time, hanja\n"
+        "start = time.monotonic()\n"
+        "try:\n"
+        "    hanja.read('金', dictionary=sys.argv[1])\n"
+        "except ValueError as refused:\n"
+        "    print(refused)\n"
+        "print(time.monotonic() - start)\n",
+        "/dev/zero")
+    assert done.returncode == 0, done.stderr
+    said, seconds = done.stdout.splitlines()
+    assert said == "/dev/zero: a dictionary holds at most 32 MiB"
+    assert float(seconds) < 5
+
+
+def test_a_dictionary_is_read_while_other_threads_run(tmp_path):
+    # A pipe's reader waits in open until a writer comes, which is another thread of the same
+    # program: one that waited with the GIL would wait for ever.
+    pipe = tmp_path / "pipe"
+    os.mkfifo(pipe)
+    done = run_python(
+        "import sys, threading, time, hanja\n"
+        "read = []\n"
+        "reader = threading.Thread(\n"
+        "    target=lambda: read.append(hanja.read('金九 金浦', dictionary=sys.argv[1])))\n"
+        "reader.start()\n"
+        "time.sleep(0.5)\n"
+        "with open(sys.argv[1], 'w', encoding='utf-8') as pipe:\n"
+        "    pipe.write('金九\\t김구\\n')\n"
+        "reader.join()\n"
+        "print(read[0])\n",
+        str(pipe))
+    assert done.returncode == 0, done.stderr
+    assert done.stdout == "김구 금포\n"
+
+
+def test_ctrl_c_stops_a_dictionary_that_waits(tmp_path):
+    pipe = tmp_path / "pipe"
+    os.mkfifo(pipe)
+    waiting = subprocess.Popen(
+        [sys.executable, "-c",
+         "import sys, hanja\n"
+         "print('reading', flush=True)\n"
+         "hanja.read('金', dictionary=sys.argv[1])\n",
+         str(pipe)],
+        stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+    try:
+        assert waiting.stdout.readline() == "reading\n"
+        time.sleep(0.3)
+        waiting.send_signal(signal.SIGINT)
+        _, said = waiting.communicate(timeout=10)
+    finally:
+        waiting.kill()
+    assert waiting.returncode != 0
+    assert said.rstrip().endswith("KeyboardInterrupt")
+
+
+TWO_DICTIONARIES_TEXT = "金九 大韓民國 民國 大韓 金浦"
+
+
+@pytest.mark.parametrize("sequence", [list, tuple])
+@pytest.mark.parametrize("path_of", [str, os.fsencode, lambda path: path])
+def test_a_list_of_dictionaries_reads_as_the_programs_d_options(tmp_path, sequence, path_of):
+    mapping = {"金九": "김구", "大韓": "태한"}
+    as_file = tmp_path / "mapping.txt"
+    as_file.write_text("".join(f"{w}\t{r}\n" for w, r in mapping.items()), encoding="utf-8")
+    second = tmp_path / "second.txt"
+    second.write_text("金九\t검구\n大韓民國\t대한믹국\n民國\t밍국\n", encoding="utf-8")
+    text = TWO_DICTIONARIES_TEXT
+    mapping_first = program("-tu", "-d", str(as_file), "-d", str(second), text=text)
+    file_first = program("-tu", "-d", str(second), "-d", str(as_file), text=text)
+    # The first given wins where two words as long match at the same place.
+    assert mapping_first.startswith("김구 ") and file_first.startswith("검구 ")
+    assert hanja.read(text, dictionary=sequence([mapping, path_of(second)])) == mapping_first
+    assert hanja.read(text, dictionary=sequence([path_of(second), mapping])) == file_first
+    reader = hanja.Reader(dictionary=sequence([mapping, path_of(second)]))
+    assert "".join(reader.feed(c) for c in text) + reader.finish() == mapping_first
+    assert hanja.read(text, dictionary=sequence([])) == program("-tu", text=text)
+
+
+def test_a_bad_dictionary_of_a_list_is_said(tmp_path):
+    good = tmp_path / "good.txt"
+    good.write_text("金九\t김구\n", encoding="utf-8")
+    bad = tmp_path / "bad.txt"
+    bad.write_text("# names\n金九\t김구\n金\t김구\n", encoding="utf-8")
+    said = program_fails("-tu", "-d", str(good), "-d", str(bad), text="金")
+    assert said.startswith(f"hanja: {bad}:3: ")
+    with pytest.raises(ValueError) as wrong:
+        hanja.read("金", dictionary=[{"大韓": "대한"}, good, bad])
+    assert "hanja: " + str(wrong.value) + "\n" == said
+    with pytest.raises(ValueError, match=re.escape("dictionary entry '金': ")):
+        hanja.read("金", dictionary=[good, {"大韓": "대한", "金": "김구"}])
+    with pytest.raises(FileNotFoundError) as missing:
+        hanja.read("金", dictionary=[good, tmp_path / "missing.txt"])
+    assert missing.value.filename == tmp_path / "missing.txt"
+
+
+@pytest.mark.parametrize(
+    "given, message",
+    [(1, "dictionary is a path, a mapping of words to readings, or a list of them, not int"),
+     (1.5, "dictionary is a path, a mapping of words to readings, or a list of them, not float"),
+     ({"金九"}, "dictionary is a path, a mapping of words to readings, or a list of them, not set"),
+     ([1], "dictionary[0] is a path or a mapping of words to readings, not int"),
+     ([{}, None], "dictionary[1] is a path or a mapping of words to readings, not NoneType"),
+     (({}, ["a.txt"]), "dictionary[1] is a path or a mapping of words to readings, not list")],
+)
+def test_a_dictionary_of_another_type_is_a_type_error(given, message):
+    with pytest.raises(TypeError, match=re.escape(message)):
+        hanja.read("金", dictionary=given)
+    with pytest.raises(TypeError, match=re.escape(message)):
+        hanja.Reader(dictionary=given)
+
+
+def test_a_large_dictionary_reads_as_the_programs(tmp_path):
+    # Larger than the module makes ready while it holds the GIL.
+    hanja_list = every_hanja()
+    words = {hanja_list[i] + hanja_list[i + 1]: chr(0xAC00 + i) + chr(0xAC00 + 3 * i % 11172)
+             for i in range(len(hanja_list) - 1)}
+    names = tmp_path / "names.txt"
+    names.write_text("".join(f"{w}\t{r}\n" for w, r in words.items()), encoding="utf-8")
+    assert names.stat().st_size > 65536
+    text = text_of_every_hanja()
+    expected = program("-tu", "-d", str(names), text=text)
+    assert expected != program("-tu", text=text)
+    assert hanja.read(text, dictionary=names) == expected
+    assert hanja.read(text, dictionary=words) == expected
+    assert hanja.read(text, dictionary=[words, names]) == expected
 
 
 def test_text_is_a_str():
