@@ -1277,6 +1277,10 @@ PyModuleDef module = {
 
 } // namespace
 
+// The one name the module exports, whose visibility Python 3.8's PyMODINIT_FUNC leaves to the
+// build, which hides every other.
+extern "C" __attribute__((visibility("default"))) PyObject *PyInit_hanja(void);
+
 PyMODINIT_FUNC PyInit_hanja(void)
 {
     PyObject *const m = PyModule_Create(&module);
