@@ -1,4 +1,4 @@
-// Reading a run of Hanja by words (words.h), and the dictionaries of the callers (hanja.h).
+// The cut of a run of Hanja into words (words.h).
 //
 // The words of the list that a run holds are found in the trie of their syllables, a Hanja at a
 // time, by the forms its readings take: the first of a word at a word's start, the others inside
@@ -7,9 +7,9 @@
 // spelled so, as 不如 would be 부여. Then the run is cut into words and the Hanja between them:
 // those of the dictionary first, the longest at each place from the start; then the cut in which
 // the words of the list hold the most, a word of n Hanja counting n * n, with the fewest readings
-// other than the main ones, and, where two cuts are as good, the one whose words come first. A
-// Hanja between words reads by the rules: alone after a word it ends that word, as 令 of 大統領令;
-// at the start of the run, or two or more after a word, it starts one.
+// other than the main ones, and, where two cuts are as good, the one whose words come first. Of
+// the Hanja between words, one alone after a word ends that word, as 令 of 大統領令; at the start
+// of the run, or two or more after a word, the first starts one.
 
 #include "words.h"
 
@@ -22,6 +22,8 @@
 
 namespace hanja::words
 {
+
+using text::longest_read;
 
 namespace
 {
@@ -73,7 +75,7 @@ struct readings {
 };
 
 // The readings Hanja i of a run may take: its main one first.
-readings readings_of(const run &r, int i)
+readings readings_of(const run_words &r, int i)
 {
     readings found; // NOLINT(cppcoreguidelines-pro-type-member-init): filled as far as counted
     const std::uint16_t entry = r.entries[i];
@@ -106,7 +108,7 @@ readings readings_of(const run &r, int i)
 // can be, the words of the list read the run as the rules do, and need not be looked for.
 enum class at_stake { nothing, whole_run, every_word };
 
-at_stake what_words_may_change(const run &r)
+at_stake what_words_may_change(const run_words &r)
 {
     std::uint16_t after_first = 0;
     for (int i = 1; i < r.count; ++i)
@@ -132,8 +134,8 @@ constexpr int pool_size = most_found * 8;
 
 // The search of a run for words, and what it found; its arrays are filled as it goes.
 struct search {
-    const run *r;
-    const surroundings *around;
+    const run_words *r;
+    const text::around *around;
     bool whole_run_only;
     int start;
     int found_count;
@@ -146,7 +148,7 @@ struct search {
 
 void keep(search &s, int length, int other_readings)
 {
-    const run &r = *s.r;
+    const run_words &r = *s.r;
     // A reading other than the main one, only in a word of the whole run; and in a run of four,
     // the words of two are the first two and the last two, as the rule of four has them.
     const bool whole_run = r.whole && s.start == 0 && length == r.count;
@@ -191,7 +193,7 @@ int forms_of(const search &s, int j, int k, int previous, tables::form *forms)
 void extend( // NOLINT(misc-no-recursion)
     search &s, int j, int node, int previous, int previous_bu, int other_readings)
 {
-    const run &r = *s.r;
+    const run_words &r = *s.r;
     const int length = j - s.start;
     if (length >= 2 && (trie_node(node) & tables::ends_word) != 0 && previous_bu != rules::bu)
         keep(s, length, other_readings);
@@ -242,55 +244,16 @@ struct step {
     int length;
 };
 
-// Writes the syllables of a word of the list, in the forms found; or as listed, where 不 before ㄷ
-// or ㅈ is still 부.
-void put_list_word(const search &s, const found_word &w, bool spelled, std::uint16_t *syllables)
-{
-    for (int k = 0; k < w.length; ++k) {
-        const readings &choices = s.of[w.start + k];
-        const int which = s.pool[w.at + k] >> 2;
-        const auto form = static_cast<tables::form>(s.pool[w.at + k] & 3U);
-        syllables[k] = static_cast<std::uint16_t>(
-            spelled ? form_syllable(choices.of[which], form)
-            : form == tables::before_d_or_j
-                ? form_syllable(choices.of[which], form)
-                : form_syllable(choices.listed[which], tables::as_listed));
-    }
-}
-
-// Writes the syllables of Hanja between words, from..to, by the rules: the first starts a word or
-// not, and 렬 and 률 after an open syllable are 열 and 율. 不 is left to the end.
-void put_between(const run &r, int from, int to, bool starts, bool spelled, bool opens,
-                 std::uint16_t *syllables)
-{
-    for (int i = from; i < to; ++i) {
-        const std::uint16_t entry = r.entries[i];
-        if (entry == 0) {
-            syllables[i] = no_syllable;
-            opens = false;
-            continue;
-        }
-        const int reading = entry & tables::reading_bits;
-        tables::form form = tables::as_listed;
-        if (spelled && i == from && starts)
-            form = tables::at_word_start;
-        else if (spelled && opens && (entry & tables::is_ryeol) != 0)
-            form = tables::after_open_syllable;
-        syllables[i] = static_cast<std::uint16_t>(form_syllable(reading, form));
-        opens = rules::opens_ryeol(syllables[i]);
-    }
-}
-
-// The cut of a run into words: what the best cut takes at each place, and the first place from
-// each on that the dictionary reads.
-struct cut {
+// The cut of a run into words as it is chosen: what the best cut takes at each place, and the
+// first place from each on that the dictionary reads.
+struct choice {
     step taken[longest_read + 1];
     int next_forced[longest_read + 1];
 };
 
 // Starts the cut with the words of the dictionary, if any, the longest at each place from the
 // start; whether there are any.
-bool take_dictionary_words(const hanja_dictionary *d, const run &r, cut &c)
+bool take_dictionary_words(const hanja_dictionary *d, const run_words &r, choice &c)
 {
     for (int i = 0; i < r.count; ++i)
         c.taken[i] = {nullptr, -1, 1};
@@ -322,8 +285,8 @@ bool take_dictionary_words(const hanja_dictionary *d, const run &r, cut &c)
 // of two Hanja within a run is too often another word spelled so, as 林部 would be 임부 in 農林部.
 void drop_words_after_a_lone_hanja(search &s)
 {
-    const run &r = *s.r;
-    if (r.count < 3 || r.entries[0] == 0 || !s.around->spelled)
+    const run_words &r = *s.r;
+    if (r.count < 3 || r.entries[0] == 0 || !r.spelled)
         return;
     const int first = form_syllable(r.entries[0] & tables::reading_bits, tables::at_word_start);
     if ((tables::prefixes[first / 8] >> (first % 8) & 1U) != 0)
@@ -343,7 +306,7 @@ void drop_words_after_a_lone_hanja(search &s)
 
 void find_list_words(search &s)
 {
-    const run &r = *s.r;
+    const run_words &r = *s.r;
     for (int i = 0; i < r.count; ++i)
         s.of[i] = r.entries[i] != 0 ? readings_of(r, i) : readings{0, {}, {}};
     for (int i = 0; i + 1 < r.count && (i == 0 || !s.whole_run_only); ++i) {
@@ -354,9 +317,9 @@ void find_list_words(search &s)
 }
 
 // Chooses the best cut, from the end; false where it holds no word.
-bool choose_cut(const search &s, cut &c)
+bool choose_cut(const search &s, choice &c)
 {
-    const run &r = *s.r;
+    const run_words &r = *s.r;
     c.next_forced[r.count] = r.count;
     for (int i = r.count - 1; i >= 0; --i)
         c.next_forced[i] = c.taken[i].dictionary_word != nullptr ? i : c.next_forced[i + 1];
@@ -394,67 +357,68 @@ bool in_a_word(const step &taken)
     return taken.dictionary_word != nullptr || taken.list_word >= 0;
 }
 
-// 不 read 불 before ㄷ or ㅈ, between words.
-void shorten_bul_between_words(const run &r, const surroundings &around, const bool *in_word,
-                               std::uint16_t *syllables)
+// A word of the list in the cut: where it starts, the readings it chooses, and where it ends.
+void take_list_word(const search &s, const found_word &w, text::cut &into)
 {
-    for (int i = 0; i < r.count; ++i) {
-        if ((r.entries[i] & tables::is_bu) == 0 || syllables[i] != rules::bul || in_word[i])
+    const int i = w.start;
+    // The first Hanja of the run starts a word only where the rules have it start one.
+    if (i > 0 || s.around->starts_word)
+        into.starts |= 1U << i;
+    for (int k = 0; k < w.length; ++k) {
+        if (k == w.length - 1)
+            into.word_ends |= 1U << (i + k);
+        const readings &choices = s.of[i + k];
+        const int which = s.pool[w.at + k] >> 2;
+        if (which == 0)
             continue;
-        const bool next_shortens = i + 1 < r.count ? syllables[i + 1] != no_syllable &&
-                                                         rules::shortens_bul(syllables[i + 1])
-                                                   : around.next_shortens;
-        if (next_shortens)
-            syllables[i] = static_cast<std::uint16_t>(rules::bu);
+        into.chosen |= 1U << (i + k);
+        into.readings[i + k] = s.r->spelled ? choices.of[which] : choices.listed[which];
     }
 }
 
-// Writes the syllables of the cut, a word or a stretch between words at a time.
-void write_cut(const search &s, const cut &c, std::uint16_t *syllables)
+// The cut chosen, as the rules read it: where words start, which readings words choose and which
+// syllables a dictionary says.
+void cut_chosen(const search &s, const choice &c, text::cut &into)
 {
-    const run &r = *s.r;
-    const surroundings &around = *s.around;
-    bool in_word[longest_read] = {};
-    bool opens = around.opens_ryeol;
+    const run_words &r = *s.r;
+    into = {};
     for (int i = 0; i < r.count;) {
         const step &taken = c.taken[i];
-        if (in_a_word(taken)) {
-            if (taken.dictionary_word != nullptr)
-                dictionary::reading_of(*taken.dictionary_word, syllables + i);
-            else
-                put_list_word(s, s.found[taken.list_word], around.spelled, syllables + i);
-            for (int k = i; k < i + taken.length; ++k)
-                in_word[k] = true;
+        if (taken.dictionary_word != nullptr) {
+            dictionary::reading_of(*taken.dictionary_word, into.readings + i);
+            into.fixed |= ((1U << taken.length) - 1) << i;
             i += taken.length;
-            opens = rules::opens_ryeol(syllables[i - 1]);
+            continue;
+        }
+        if (taken.list_word >= 0) {
+            take_list_word(s, s.found[taken.list_word], into);
+            i += taken.length;
             continue;
         }
         int end = i + 1;
         while (end < r.count && !in_a_word(c.taken[end]))
             ++end;
         // After a word, one Hanja alone ends it, and two or more start another.
-        const bool starts = i == 0 ? around.starts_word : end - i >= 2;
-        put_between(r, i, end, starts, around.spelled, opens, syllables);
-        opens = syllables[end - 1] != no_syllable && rules::opens_ryeol(syllables[end - 1]);
+        if (i == 0 ? s.around->starts_word : end - i >= 2)
+            into.starts |= 1U << i;
         i = end;
     }
-    shorten_bul_between_words(r, around, in_word, syllables);
 }
 
 } // namespace
 
-bool read_by_words(const run &r, const surroundings &around, const hanja_dictionary *dictionary,
-                   std::uint16_t *syllables)
+bool cut_by_words(const run_words &r, const text::around &a, const hanja_dictionary *dictionary,
+                  text::cut &into)
 {
-    const bool with_dictionary = dictionary != nullptr && dictionary->count > 0;
+    const bool with_dictionary = dictionary != nullptr;
     const at_stake stake = what_words_may_change(r);
     if (!with_dictionary && stake == at_stake::nothing)
         return false;
-    cut c; // NOLINT(cppcoreguidelines-pro-type-member-init): filled for the run's Hanja
-    const bool any_word = take_dictionary_words(with_dictionary ? dictionary : nullptr, r, c);
+    choice c; // NOLINT(cppcoreguidelines-pro-type-member-init): filled for the run's Hanja
+    const bool any_word = take_dictionary_words(dictionary, r, c);
     search s; // NOLINT(cppcoreguidelines-pro-type-member-init): its arrays are filled as it goes
     s.r = &r;
-    s.around = &around;
+    s.around = &a;
     s.whole_run_only = stake == at_stake::whole_run && !with_dictionary;
     s.found_count = 0;
     s.pool_used = 0;
@@ -464,7 +428,7 @@ bool read_by_words(const run &r, const surroundings &around, const hanja_diction
         return false;
     if (!choose_cut(s, c))
         return false;
-    write_cut(s, c, syllables);
+    cut_chosen(s, c, into);
     return true;
 }
 

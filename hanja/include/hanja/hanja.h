@@ -87,18 +87,28 @@ HANJA_API const char *lookup_hanja_wide_utf8(uint_least32_t syllable);
 HANJA_API const char *lookup_readings_wide_utf8(uint_least32_t ideograph);
 
 /*
- * Text, in which each KS X 1001 Hanja is written as its Hangul reading, or, with
- * HANJA_TEXT_ANNOTATE, in which each run of Hanja is followed by its reading in parentheses:
- * 大韓民國의 as 대한민국의 or as 大韓民國(대한민국)의. Everything else is copied byte for byte,
- * bytes that are not well-formed text included. A Hanja reads as the syllable that KS X 1001
- * lists it under, or, in UTF-8, as its main reading where it lists it under more than one (金 금,
- * 樂 락); and Korean spelling changes some readings at the start of a word and inside one (李 이,
- * 羅列 나열, 不動産 부동산, 國際聯合 국제연합). The manual page hanja_text(3) states the readings
- * and the rules whole.
+ * Text, in which each KS X 1001 Hanja is written as its Hangul reading, 大韓民國의 as 대한민국의;
+ * or, in one of the styles below, in which each run of Hanja stands beside its reading.
+ * Everything else is copied byte for byte, bytes that are not well-formed text included. A Hanja
+ * reads as the syllable that KS X 1001 lists it under, or, in UTF-8, as its main reading where it
+ * lists it under more than one (金 금, 樂 락); and Korean spelling changes some readings at the
+ * start of a word and inside one (李 이, 羅列 나열, 不動産 부동산, 國際聯合 국제연합). The manual
+ * page hanja_text(3) states the readings and the rules whole.
  */
 #define HANJA_TEXT_UTF8 1U      /* the text is UTF-8; without it, EUC-KR */
-#define HANJA_TEXT_ANNOTATE 2U  /* each run of Hanja stays, its reading after it in parentheses */
 #define HANJA_TEXT_AS_LISTED 4U /* no initial-sound rule: 렬 and 률 stay, 李 is 리 */
+
+/*
+ * The styles, of which a conversion takes one (of more, the first here): the run, its reading in
+ * parentheses, 大韓民國(대한민국); the reading, the run in parentheses, 대한민국(大韓民國); HTML
+ * ruby, <ruby>大韓民國<rp>(</rp><rt>대한민국</rt><rp>)</rp></ruby>, with nothing between < and >
+ * changed; and the reading, but the reading, the run in parentheses where the reading is a guess,
+ * 행렬(行列).
+ */
+#define HANJA_TEXT_ANNOTATE 2U
+#define HANJA_TEXT_HANGUL_FIRST 8U
+#define HANJA_TEXT_RUBY 16U
+#define HANJA_TEXT_MARK_GUESSES 32U
 
 /*
  * What a conversion holds between the pieces of its text: a character cut in two, and the end of
@@ -115,9 +125,9 @@ typedef struct hanja_text { /* NOLINT(modernize-use-using): this is C too */
 
 /*
  * The most bytes that a conversion writes for a piece of size bytes, what it held back included:
- * out must have room for it.
+ * out must have room for it. Ruby writes the most, some fifteen bytes for a byte.
  */
-#define HANJA_TEXT_ROOM(size) (3 * (size_t)(size) + 1024)
+#define HANJA_TEXT_ROOM(size) (16 * (size_t)(size) + 2048)
 
 /* Starts a conversion of a text, with the options above. */
 HANJA_API void hanja_text_begin(hanja_text *text, unsigned options);
