@@ -284,6 +284,16 @@ void write_text_tables(output &out, const data &d)
         set_entry(euc_kr_reading, p, text_entry(d, p, d.run_of[p]));
     for (int i = 0; i < hanja_block_size; ++i)
         set_entry(utf8_reading, i, text_entry_of_character(d, unicode::hanja_block_character(i)));
+    // And a block of 64 entries of no reading after them, for the blocks of code points of three
+    // bytes of UTF-8 that hold no Hanja; where each block of them is, by its first 64th.
+    constexpr int block = 64;
+    set_entry(utf8_reading, hanja_block_size + block - 1, 0);
+    entries utf8_block_at;
+    for (int b = 0; b < 0x10000 / block; ++b) {
+        const int index = unicode::hanja_block_index(static_cast<char32_t>(b * block));
+        set_entry(utf8_block_at, b,
+                  static_cast<std::uint16_t>(index >= 0 ? index : hanja_block_size));
+    }
     for (int slot = 0; slot < syllable_codes; ++slot)
         set_entry(syllable_of_slot, slot,
                   static_cast<std::uint16_t>(number_of(d.syllable_of_slot[slot])));
@@ -298,6 +308,7 @@ void write_text_tables(output &out, const data &d)
                 static_cast<int>(tables::euc_kr_form_size) * tables::form_count * written);
     write_entries(out, "euc_kr_reading", euc_kr_reading);
     write_entries(out, "utf8_reading", utf8_reading);
+    write_entries(out, "utf8_block_at", utf8_block_at);
     write_entries(out, "syllable_of_slot", syllable_of_slot);
     write_entries(out, "syllable_of_extension", syllable_of_extension);
 }
@@ -389,43 +400,56 @@ void write_prefixes(output &out, const data &d)
     std::free(made);
 }
 
-// The readings of each unified ideograph that reads as the main reading of a Hanja of more: its
-// readings, the main one first, then the others in code order, but for those that a rule makes of
-// another, as 율 of 률 and 부 of 불, which the rules decide. With each, the reading that is written
-// for it as listed: itself, or, for one that the initial-sound rule makes of another, as 연 of 련
-// for 聯, that other. By the character's place in the blocks, in order.
+// The readings that words may read a Hanja of more than one by: the main one first, then the
+// others in code order, but for those that a rule makes of another, as 율 of 률 and 부 of 불, which
+// the rules decide. With each, the reading that is written for it as listed: itself, or, for one
+// that the initial-sound rule makes of another, as 연 of 련 for 聯, that other. How many.
+int readings_in_words(const data &d, int hanja, int *reading, int *listed_as)
+{
+    const readings &r = d.readings_of_hanja[hanja];
+    const int main_run = d.main_reading_of[hanja] - 1;
+    int count = 0;
+    reading[count] = listed_as[count] = main_run + 1;
+    ++count;
+    for (int k = 0; k < r.count; ++k) {
+        const int syllable = number_of(d.runs[r.run[k]].syllable);
+        bool made_by_a_rule = false;
+        int listed = r.run[k];
+        for (int other = 0; other < r.count; ++other) {
+            const int of = number_of(d.runs[r.run[other]].syllable);
+            made_by_a_rule |= of != syllable && (rules::after_open_syllable(of) == syllable ||
+                                                 rules::before_d_or_j(of) == syllable);
+            if (of != syllable && rules::at_word_start(of) == syllable)
+                listed = r.run[other];
+        }
+        if (r.run[k] != main_run && !made_by_a_rule) {
+            reading[count] = r.run[k] + 1;
+            listed_as[count++] = listed + 1;
+        }
+    }
+    return count;
+}
+
+// The readings of each unified ideograph that reads as the main reading of a Hanja of more, as
+// words may read it, each list ended by 0. By the character's place in the blocks, in order.
 void write_other_readings(output &out, const data &d)
 {
     entries at;
     entries places;
     entries lists;
     int count = 0;
-    const auto add = [&lists](int reading, int listed) {
-        set_entry(lists, lists.count, static_cast<std::uint16_t>(reading));
-        set_entry(lists, lists.count, static_cast<std::uint16_t>(listed));
-    };
     for (int i = 0; i < hanja_block_size; ++i) {
         const int hanja = hanja_of_more_readings(d, unicode::hanja_block_character(i));
         if (hanja < 0)
             continue;
-        const readings &r = d.readings_of_hanja[hanja];
-        const int main_run = d.main_reading_of[hanja] - 1;
         set_entry(places, count, static_cast<std::uint16_t>(i));
         set_entry(at, count++, static_cast<std::uint16_t>(lists.count));
-        add(main_run + 1, main_run + 1);
-        for (int k = 0; k < r.count; ++k) {
-            const int syllable = number_of(d.runs[r.run[k]].syllable);
-            bool made_by_a_rule = false;
-            int listed = r.run[k];
-            for (int other = 0; other < r.count; ++other) {
-                const int of = number_of(d.runs[r.run[other]].syllable);
-                made_by_a_rule |= of != syllable && (rules::after_open_syllable(of) == syllable ||
-                                                     rules::before_d_or_j(of) == syllable);
-                if (of != syllable && rules::at_word_start(of) == syllable)
-                    listed = r.run[other];
-            }
-            if (r.run[k] != main_run && !made_by_a_rule)
-                add(r.run[k] + 1, listed + 1);
+        int reading[most_readings];
+        int listed[most_readings];
+        const int readings = readings_in_words(d, hanja, reading, listed);
+        for (int k = 0; k < readings; ++k) {
+            set_entry(lists, lists.count, static_cast<std::uint16_t>(reading[k]));
+            set_entry(lists, lists.count, static_cast<std::uint16_t>(listed[k]));
         }
         set_entry(lists, lists.count, 0);
     }
@@ -433,6 +457,96 @@ void write_other_readings(output &out, const data &d)
     write_entries(out, "other_readings_at", at);
     write_entries(out, "other_readings", lists);
     (void)std::fprintf(out.file, "const int other_readings_count = %d;\n\n", count);
+}
+
+// The pairs of readings that may begin a word of the list, which most runs of Hanja hold none of:
+// a bit for each pair of keys, set where a word's first syllable is a form of a reading of the
+// first and its second a form of a reading of the second. A Hanja's key is its reading; but one of
+// more readings, whose unified ideograph words may read by any, has the key of its main reading
+// among those, which stands for all of their readings together.
+void write_word_pairs(output &out, const data &d)
+{
+    // The keys of the readings: each its own, and the key of those of more readings whose main
+    // reading it is.
+    const int readings = d.reading_count + 1;
+    auto *const union_key =
+        static_cast<int *>(std::calloc(static_cast<std::size_t>(readings), sizeof(int)));
+    auto *const in_key = static_cast<bool *>(
+        std::calloc(static_cast<std::size_t>(2 * readings * readings), sizeof(bool)));
+    if (union_key == nullptr || in_key == nullptr)
+        fail("cannot allocate for", "the pairs of words");
+    int keys = readings;
+    for (int r = 1; r < readings; ++r)
+        in_key[r * readings + r] = true;
+    for (int i = 0; i < hanja_block_size; ++i) {
+        const int hanja = hanja_of_more_readings(d, unicode::hanja_block_character(i));
+        if (hanja < 0)
+            continue;
+        int reading[most_readings];
+        int listed[most_readings];
+        const int count = readings_in_words(d, hanja, reading, listed);
+        if (union_key[reading[0]] == 0)
+            union_key[reading[0]] = keys++;
+        for (int k = 0; k < count; ++k)
+            in_key[union_key[reading[0]] * readings + reading[k]] = true;
+    }
+    // The keys of each syllable, as a form of a reading of theirs, most_syllable_keys at most.
+    constexpr int most_syllable_keys = 16;
+    auto *const syllable_keys = static_cast<int *>(std::calloc(
+        static_cast<std::size_t>(unicode::syllable_count) * most_syllable_keys, sizeof(int)));
+    auto *const key_count = static_cast<int *>(
+        std::calloc(static_cast<std::size_t>(unicode::syllable_count), sizeof(int)));
+    if (syllable_keys == nullptr || key_count == nullptr)
+        fail("cannot allocate for", "the pairs of words");
+    for (int key = 1; key < keys; ++key)
+        for (int r = 1; r < readings; ++r) {
+            if (!in_key[key * readings + r])
+                continue;
+            const int listed = d.syllable_of_reading[r];
+            const int forms[] = {listed, rules::at_word_start(listed),
+                                 rules::after_open_syllable(listed), rules::before_d_or_j(listed)};
+            for (const int syllable : forms) {
+                int *const of = syllable_keys + syllable * most_syllable_keys;
+                int &count = key_count[syllable];
+                bool known = false;
+                for (int k = 0; k < count; ++k)
+                    known |= of[k] == key;
+                if (!known && count == most_syllable_keys)
+                    fail("too many keys of a syllable for", "the pairs of words");
+                if (!known)
+                    of[count++] = key;
+            }
+        }
+    const std::size_t bits = static_cast<std::size_t>(keys) * static_cast<std::size_t>(keys);
+    auto *const pairs = static_cast<unsigned char *>(std::calloc((bits + 7) / 8, 1));
+    if (pairs == nullptr)
+        fail("cannot allocate for", "the pairs of words");
+    for (int first = d.nodes[0].first_child; first != 0; first = d.nodes[first].next_sibling) {
+        const int s1 = d.nodes[first].syllable;
+        for (int second = d.nodes[first].first_child; second != 0;
+             second = d.nodes[second].next_sibling) {
+            const int s2 = d.nodes[second].syllable;
+            for (int a = 0; a < key_count[s1]; ++a)
+                for (int b = 0; b < key_count[s2]; ++b) {
+                    const std::size_t bit =
+                        static_cast<std::size_t>(syllable_keys[s1 * most_syllable_keys + a]) *
+                            static_cast<std::size_t>(keys) +
+                        static_cast<std::size_t>(syllable_keys[s2 * most_syllable_keys + b]);
+                    pairs[bit / 8] = static_cast<unsigned char>(pairs[bit / 8] | 1U << (bit % 8));
+                }
+        }
+    }
+    entries key_of_reading;
+    for (int r = 0; r < readings; ++r)
+        set_entry(key_of_reading, r, static_cast<std::uint16_t>(union_key[r]));
+    write_entries(out, "union_key_of_reading", key_of_reading);
+    write_bytes(out, "unsigned char", "word_pairs", pairs, static_cast<int>((bits + 7) / 8));
+    (void)std::fprintf(out.file, "const int pair_keys = %d;\n\n", keys);
+    std::free(pairs);
+    std::free(key_count);
+    std::free(syllable_keys);
+    std::free(in_key);
+    std::free(union_key);
 }
 
 // For a dictionary of words in Hanja: the syllables of each reading's forms; the unified
@@ -577,6 +691,7 @@ void write_tables(const data &d, const char *path)
     write_words(out, d);
     write_prefixes(out, d);
     write_other_readings(out, d);
+    write_word_pairs(out, d);
     write_for_words(out, d);
     write_unihan_readings(out, d);
     write_unihan_lists(out, d);

@@ -201,7 +201,7 @@ bool decide(const conversion &c, const run &r, const around &a, std::uint16_t *w
     for (int i = 1; i < r.count; ++i)
         after_first |= r.entries[i];
     bool by_words = false;
-    if (words_may_matter(c, after_first, r.entries[0], r.count, r.whole)) {
+    if (words_may_matter(c, r.entries, r.count, r.whole, after_first)) {
         // Words need the Hanja themselves where a dictionary is read, or a Hanja may take another
         // of its readings.
         char32_t characters[longest_read];

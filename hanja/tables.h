@@ -144,6 +144,10 @@ inline constexpr std::uint16_t has_other_readings = 0x4000; // other_readings_of
 inline constexpr std::uint16_t starts_otherwise = 0x8000;   // at a word's start, not as listed
 [[gnu::visibility("hidden")]] extern const unsigned char euc_kr_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char utf8_reading[];
+// Where in utf8_reading the entries of each block of 64 code points of three bytes of UTF-8
+// begin, by the block's number, the code point over 64: one of no reading for a block without
+// Hanja.
+[[gnu::visibility("hidden")]] extern const unsigned char utf8_block_at[];
 
 // The syllables of Hangul in EUC-KR text, by their numbers in Unicode: those of KS X 1001, by slot,
 // and those of the further codes that CP949 gives the other 8822 syllables, in their order.
@@ -174,6 +178,15 @@ inline constexpr int words_after_a_prefix = 20;
 [[gnu::visibility("hidden")]] extern const unsigned char other_readings_at[];
 [[gnu::visibility("hidden")]] extern const unsigned char other_readings[];
 [[gnu::visibility("hidden")]] extern const int other_readings_count;
+
+// The pairs of readings that may begin a word of the list: a bit for each pair of keys, the bit of
+// (a, b) at a * pair_keys + b, set where some word's first syllable is a form of a reading of
+// key a and its second a form of one of key b. A Hanja's key is its reading; one that words may
+// read by any of more readings has the key of its main reading among those, union_key_of_reading,
+// which stands for all of their readings.
+[[gnu::visibility("hidden")]] extern const unsigned char union_key_of_reading[];
+[[gnu::visibility("hidden")]] extern const unsigned char word_pairs[];
+[[gnu::visibility("hidden")]] extern const int pair_keys;
 
 // The syllable of each form of each reading, by number: form f of reading r at 4 * r + f.
 [[gnu::visibility("hidden")]] extern const unsigned char reading_syllables[];

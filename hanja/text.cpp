@@ -23,7 +23,7 @@ template <bool in_utf8>
 {
     constexpr std::ptrdiff_t size = in_utf8 ? 3 : 2;
     const around a = around_of(c, next_shortens);
-    if (c.m.written != style::hangul || words_may_matter(c, after_first, entries[0], count, true)) {
+    if (c.m.written != style::hangul || words_may_matter(c, entries, count, true, after_first)) {
         std::uint16_t written[longest_read];
         const run r{entries, count, true, at, size, nullptr};
         const bool guessed = decide(c, r, a, written);
@@ -152,9 +152,25 @@ using sixteen_bytes = unsigned char __attribute__((vector_size(16)));
     return utf8_character(at, static_cast<std::size_t>(end - at)).what == kind::ideograph;
 }
 
+// Whether a run that ends within the piece, before a character that is no ideograph, is read as
+// listed but for a word's start at its first Hanja: where no dictionary is read and the style is
+// plain, and no Hanja of it is one that the rules of 렬, 률 and 不 look at, or that words may read
+// otherwise, as rule 1's third of four does not but where a word's start changes it.
+template <class AfterFirst>
+[[gnu::always_inline]] inline bool as_listed_but_first(const conversion &c, std::uint16_t all,
+                                                       int count, AfterFirst after_first)
+{
+    constexpr std::uint16_t looked_at =
+        tables::is_ryeol | tables::is_bu | tables::has_other_readings;
+    return c.dictionary == nullptr && c.m.written == style::hangul && (all & looked_at) == 0 &&
+           (count < 3 || (all & tables::starts_otherwise) == 0 ||
+            (after_first() & tables::starts_otherwise) == 0);
+}
+
 // Copies the text between runs, and reads each run that ends within the piece before a character
 // that is no ideograph, up to `whole_end`, where a character cut short begins; gives where it
-// stopped, which is where the general path takes over, or whole_end.
+// stopped, which is where the general path takes over, or whole_end. A run is written as listed
+// as its Hanja are gathered, and written again where it reads otherwise, as few do.
 const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whole_end,
                       const char *end)
 {
@@ -167,19 +183,53 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
             return stop;
         }
         std::uint16_t entries[longest_read];
-        std::uint16_t after_first = 0;
-        const int count = gather_run<true>(stop, whole_end, entries, after_first);
+        std::uint16_t all = 0;
+        const std::ptrdiff_t room = (whole_end - stop) / 3;
+        const int most = room < longest_read ? static_cast<int>(room) : longest_read;
+        writer as_listed = out;
+        int count = 0;
+        for (const char *hanja = stop; count < most; hanja += 3) {
+            // What follows a run, a space or a Hangul syllable as a rule, starts with a byte that
+            // no ideograph starts with.
+            if (!may_start_an_ideograph(byte_at(hanja, 0)))
+                break;
+            const std::uint16_t entry = utf8_hanja_entry(hanja);
+            if (entry == 0)
+                break;
+            all |= entry;
+            entries[count++] = entry;
+            put_form(as_listed, true,
+                     static_cast<std::size_t>(entry & tables::reading_bits) * tables::form_count);
+        }
         const char *const next = stop + static_cast<std::ptrdiff_t>(3) * count;
-        // Only a byte that may start one may start an ideograph, and only a Hangul syllable has
-        // a syllable, which only a 不 before it asks for.
+        // Only a byte that may start one may start an ideograph.
         if (count == 0 || count == longest_read || next == whole_end ||
             (may_start_an_ideograph(byte_at(next, 0)) && ideograph_at(next, end))) {
             w = out;
             return stop;
         }
-        const bool next_shortens =
-            (entries[count - 1] & tables::is_bu) != 0 && shortens(syllable_at(next, end));
-        read_whole_run<true>(out, c, stop, entries, count, after_first, next_shortens);
+        // Those after the first, or'ed together, only where they are asked about.
+        const auto after_first = [&entries, count] {
+            std::uint16_t after = 0;
+            for (int i = 1; i < count; ++i)
+                after |= entries[i];
+            return after;
+        };
+        if (as_listed_but_first(c, all, count, after_first)) {
+            if (c.m.spelled && !c.before_continues && (entries[0] & tables::starts_otherwise) != 0)
+                std::memcpy(out.at,
+                            tables::utf8_forms +
+                                tables::utf8_form_size *
+                                    ((entries[0] & tables::reading_bits) * tables::form_count +
+                                     tables::at_word_start),
+                            3);
+            out = as_listed;
+        } else {
+            // Only a Hangul syllable has a syllable, which only a 不 before it asks for.
+            const bool next_shortens =
+                (entries[count - 1] & tables::is_bu) != 0 && shortens(syllable_at(next, end));
+            read_whole_run<true>(out, c, stop, entries, count, after_first(), next_shortens);
+        }
         at = next;
     }
 }

@@ -76,20 +76,13 @@ constexpr character ascii(unsigned char byte)
 // there are three: its entry, or 0 when they are no such Hanja.
 [[gnu::always_inline]] inline std::uint16_t utf8_hanja_entry(const char *at)
 {
-    const unsigned lead = byte_at(at, 0) - 0xE0U;
+    const unsigned lead = byte_at(at, 0) ^ 0xE0U;
     const unsigned second = byte_at(at, 1) ^ 0x80U;
     const unsigned third = byte_at(at, 2) ^ 0x80U;
-    if (lead > 0x0F || (second | third) > 0x3F)
+    if ((lead | (second | third) >> 2) > 0x0F)
         return 0;
-    const unsigned c = lead << 12 | second << 6 | third;
-    const unicode::range &unified = unicode::hanja_blocks[0];
-    const unicode::range &compatibility = unicode::hanja_blocks[1];
-    if (c - unified.first <= unified.last - unified.first)
-        return tables::entry(tables::utf8_reading, c - unified.first);
-    if (c - compatibility.first <= compatibility.last - compatibility.first)
-        return tables::entry(tables::utf8_reading,
-                             c - compatibility.first + unicode::size_of(unified));
-    return 0;
+    return tables::entry(tables::utf8_reading,
+                         tables::entry(tables::utf8_block_at, lead << 6 | second) + third);
 }
 
 // A Hanja of KS X 1001 by its two bytes at `at`: its entry, or 0 when they are no Hanja.
@@ -338,17 +331,43 @@ inline bool shortens(int syllable)
     return syllable != no_syllable && rules::shortens_bul(syllable);
 }
 
-// Whether a run whose entries together have these bits may be read otherwise by words than by
-// the rules alone, as most are not: where a dictionary is read, or where a word of the list may
-// start after its first Hanja at one whose reading a word's start changes, or, in UTF-8, where
-// one word may spell the whole run with a reading other than a Hanja's main one.
-[[gnu::always_inline]] inline bool words_may_matter(const conversion &c, std::uint16_t after_first,
-                                                    std::uint16_t first, int count, bool whole)
+// The key of a Hanja among the pairs of readings that may begin a word of the list (tables.h),
+// and whether two Hanja may begin one.
+[[gnu::always_inline]] inline std::size_t pair_key(std::uint16_t entry)
 {
-    return c.dictionary != nullptr ||
-           (count >= 3 && (after_first & tables::starts_otherwise) != 0) ||
-           (c.m.utf8 && whole && count >= 2 &&
-            ((after_first | first) & tables::has_other_readings) != 0);
+    const std::size_t reading = entry & tables::reading_bits;
+    return (entry & tables::has_other_readings) != 0
+               ? tables::entry(tables::union_key_of_reading, reading)
+               : reading;
+}
+
+[[gnu::always_inline]] inline bool may_begin_a_word(std::uint16_t first, std::uint16_t second)
+{
+    const std::size_t bit =
+        pair_key(first) * static_cast<std::size_t>(tables::pair_keys) + pair_key(second);
+    return (tables::word_pairs[bit / 8] >> (bit % 8) & 1U) != 0;
+}
+
+// Whether a run of these entries, those after the first or'ed together, may be read otherwise by
+// words than by the rules alone, as most are not: where a dictionary is read; where a word of the
+// list may start after its first Hanja at one whose reading a word's start changes; or, in UTF-8,
+// where one word may spell the whole run with a reading other than a Hanja's main one. A word of
+// the list begins with a pair that may begin one.
+[[gnu::always_inline]] inline bool words_may_matter(const conversion &c,
+                                                    const std::uint16_t *entries, int count,
+                                                    bool whole, std::uint16_t after_first)
+{
+    if (c.dictionary != nullptr)
+        return true;
+    if (count >= 3 && (after_first & tables::starts_otherwise) != 0) {
+        for (int i = 0; i + 1 < count; ++i)
+            if (may_begin_a_word(entries[i], entries[i + 1]))
+                return true;
+        return false;
+    }
+    return c.m.utf8 && whole && count >= 2 &&
+           ((after_first | entries[0]) & tables::has_other_readings) != 0 &&
+           may_begin_a_word(entries[0], entries[1]);
 }
 
 // The general path (held.cpp), out of the kernel's way.

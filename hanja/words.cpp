@@ -310,6 +310,8 @@ void find_list_words(search &s)
     for (int i = 0; i < r.count; ++i)
         s.of[i] = r.entries[i] != 0 ? readings_of(r, i) : readings{0, {}, {}};
     for (int i = 0; i + 1 < r.count && (i == 0 || !s.whole_run_only); ++i) {
+        if (!text::may_begin_a_word(r.entries[i], r.entries[i + 1]))
+            continue;
         s.start = i;
         extend(s, i, 0, unicode::syllable_count, 0, 0);
     }
