@@ -9,9 +9,10 @@
 namespace
 {
 
-// A piece of a megabyte: large enough that a call costs nothing beside its piece, small enough
-// that a piece takes a few milliseconds and the page can stop between two to draw.
-constexpr std::size_t piece_size = std::size_t{1} << 20;
+// A piece of a quarter of a megabyte: large enough that a call costs nothing beside its piece,
+// small enough that the room for its conversion, some sixteen times as large, is a few megabytes
+// in the page and in each of its workers.
+constexpr std::size_t piece_size = std::size_t{1} << 18;
 char piece[piece_size];
 char out[HANJA_TEXT_ROOM(piece_size)];
 hanja_text text;

@@ -18,35 +18,152 @@ const styles = [
 ];
 const sample = '李舜臣';
 
-// A slice of a conversion ends after this many milliseconds, so that a large text leaves the page
-// free to draw and to take what is typed in between.
-const slice = 15;
-
 const $ = (id) => document.getElementById(id);
 
-const library = (() => {
+// The library over an instance of its module: the page's own, and each worker's, which is made of
+// this function's source, so that both convert alike.
+function converter(exports) {
+    if (exports._initialize)
+        exports._initialize();
+    // The module allocates nothing, so its memory never grows and this view of it stays good.
+    const memory = new Uint8Array(exports.memory.buffer);
+    const encoder = new TextEncoder();
+    const utf8 = new TextDecoder();
+    const piece = exports.piece();
+    const pieceSize = exports.piece_size();
+    const out = exports.out();
+    return {
+        exports,
+        // A string that the library gives: UTF-8 up to its zero byte, or null for a null pointer.
+        string(at) {
+            return at === 0 ? null : utf8.decode(memory.subarray(at, memory.indexOf(0, at)));
+        },
+        // Begins a text read by the words of the lines: gives 0, or the number of the line that is
+        // not a word and its reading, or -1 where the lines do not fit; then it reads by none.
+        begin(options, lines) {
+            const room = memory.subarray(exports.lines(), exports.lines() + exports.lines_size());
+            const {read, written} = encoder.encodeInto(lines, room);
+            if (read < lines.length) {
+                exports.begin(options, 0);
+                return -1;
+            }
+            return exports.begin(options, written);
+        },
+        // The bytes converted, a piece at a time, as text in UTF-8 (the library's EUC-KR decoded
+        // as such), and whether EUC-KR looked like UTF-8; with detect, no text, as soon as it does.
+        convert(bytes, options, lines, detect) {
+            this.begin(options, lines);
+            const decoder = new TextDecoder(options & 1 /* HANJA_TEXT_UTF8 */ ? 'utf-8' : 'euc-kr');
+            const parts = [];
+            for (let at = 0; at < bytes.length; at += pieceSize) {
+                const size = Math.min(pieceSize, bytes.length - at);
+                memory.set(bytes.subarray(at, at + size), piece);
+                const written = exports.convert(size);
+                if (detect && exports.looks_like_utf8())
+                    return {text: null, looksLikeUtf8: true};
+                parts.push(decoder.decode(memory.subarray(out, out + written), {stream: true}));
+            }
+            const looksLikeUtf8 = exports.looks_like_utf8() !== 0;
+            parts.push(decoder.decode(memory.subarray(out, out + exports.end())));
+            return {text: parts.join(''), looksLikeUtf8};
+        },
+    };
+}
+
+const module = (() => {
     const binary = atob($('module').textContent.trim());
     const bytes = new Uint8Array(binary.length);
     for (let i = 0; i < binary.length; i++)
         bytes[i] = binary.charCodeAt(i);
-    // Compiled at once rather than by a promise: the text of the address is then converted before
-    // the page has loaded, for whoever reads the page as it stands then.
-    const exports = new WebAssembly.Instance(new WebAssembly.Module(bytes), {}).exports;
-    if (exports._initialize)
-        exports._initialize();
-    return exports;
+    return new WebAssembly.Module(bytes);
 })();
-// The module allocates nothing, so its memory never grows and this view of it stays good.
-const memory = new Uint8Array(library.memory.buffer);
-const piece = library.piece();
-const pieceSize = library.piece_size();
-const out = library.out();
+// Compiled and made at once rather than by a promise: the text of the address is then converted
+// before the page has loaded, for whoever reads the page as it stands then.
+const library = converter(new WebAssembly.Instance(module, {}).exports);
 const encoder = new TextEncoder();
-const utf8 = new TextDecoder();
 
-// A string that the library gives: UTF-8 up to its zero byte, or null for a null pointer.
-function string(at) {
-    return at === 0 ? null : utf8.decode(memory.subarray(at, memory.indexOf(0, at)));
+// A text of up to a megabyte is converted here and at once, in a few milliseconds; a larger one
+// by workers, side by side, while the page goes on. Each worker has an instance of its own of the
+// module, and the converter's code.
+const large = 1 << 20;
+const workerAddress = URL.createObjectURL(new Blob([`'use strict';
+const converter = ${converter};
+let library;
+onmessage = ({data}) => {
+    if (data.module) {
+        library = converter(new WebAssembly.Instance(data.module, {}).exports);
+        return;
+    }
+    postMessage(library.convert(data.bytes, data.options, data.lines, data.detect));
+};`], {type: 'text/javascript'}));
+const workers = [];
+let workersBusy = false;
+
+// The workers for a text: those still at work on a text no longer wanted are ended, and their
+// work with them.
+function workersFor(count) {
+    if (workersBusy) {
+        for (const worker of workers)
+            worker.terminate();
+        workers.length = 0;
+    }
+    while (workers.length < count) {
+        const worker = new Worker(workerAddress);
+        worker.postMessage({module});
+        workers.push(worker);
+    }
+    return workers.slice(0, count);
+}
+
+function ask(worker, question, transfer) {
+    return new Promise((resolve, reject) => {
+        worker.onmessage = ({data}) => resolve(data);
+        worker.onerror = (event) => reject(new Error(event.message));
+        worker.postMessage(question, transfer);
+    });
+}
+
+// Where a large text is cut for the workers: after line ends, across which nothing is read (a
+// line end ends a run of Hanja, and a word starts after it as at the start of a text), into
+// parts about as large, as many as there are workers.
+function cuts(bytes, count) {
+    const ends = [0];
+    for (let part = 1; part < count; part++) {
+        const end = bytes.indexOf(10, Math.floor(bytes.length * part / count)) + 1;
+        if (end === 0)
+            break;
+        if (end > ends.at(-1) && end < bytes.length)
+            ends.push(end);
+    }
+    ends.push(bytes.length);
+    return ends;
+}
+
+// The bytes converted: the text's parts, the options they were read by, and whether EUC-KR
+// looked like UTF-8. With detect, EUC-KR that looks like UTF-8 anywhere is converted as UTF-8.
+function convertHere(bytes, options, lines, detect) {
+    let result = library.convert(bytes, options, lines, detect);
+    if (result.text === null) {
+        options |= UTF8;
+        result = library.convert(bytes, options, lines, false);
+    }
+    return {parts: [result.text], options, looksLikeUtf8: result.looksLikeUtf8};
+}
+
+async function convertByWorkers(bytes, options, lines, detect) {
+    const count = Math.min(Math.max(navigator.hardwareConcurrency || 2, 2), 8);
+    const ends = cuts(bytes, Math.min(count, Math.ceil(bytes.length / large)));
+    const team = workersFor(ends.length - 1);
+    workersBusy = true;
+    const results = await Promise.all(team.map((worker, index) => {
+        const part = bytes.slice(ends[index], ends[index + 1]);
+        return ask(worker, {bytes: part, options, lines, detect}, [part.buffer]);
+    }));
+    workersBusy = false;
+    if (results.some((result) => result.text === null))
+        return convertByWorkers(bytes, options | UTF8, lines, false);
+    return {parts: results.map((result) => result.text), options,
+            looksLikeUtf8: results.some((result) => result.looksLikeUtf8)};
 }
 
 // The user's words, as the library reads them: a tab between a word and its reading, where the
@@ -57,115 +174,47 @@ function dictionaryLines() {
         .join('\n');
 }
 
-// Begins a text with the user's words, and says what is wrong with them, if anything is.
-function begin(options) {
-    const room = memory.subarray(library.lines(), library.lines() + library.lines_size());
-    const lines = dictionaryLines();
-    const {read, written} = encoder.encodeInto(lines, room);
-    let error = '';
-    if (read < lines.length) {
-        error = `Your words are more than ${room.length} bytes: the text is read without them.`;
-        library.begin(options, 0);
-    } else {
-        const line = library.begin(options, written);
-        if (line !== 0)
-            error = `Line ${line}: ${string(library.why())}; the text is read without your words.`;
-    }
-    $('dictionary-error').textContent = error;
-}
-
-// One text converted at once, for what is small and wanted now.
-function convertNow(text, options) {
-    library.begin(options, 0);
-    const decoder = new TextDecoder();
-    const bytes = encoder.encode(text);
-    let result = '';
-    for (let at = 0; at < bytes.length; at += pieceSize) {
-        const size = Math.min(pieceSize, bytes.length - at);
-        memory.set(bytes.subarray(at, at + size), piece);
-        result += decoder.decode(memory.subarray(out, out + library.convert(size)), {stream: true});
-    }
-    return result + decoder.decode(memory.subarray(out, out + library.end()));
-}
-
-// The conversion under way: a newer one makes an older one stop at its next slice.
-let generation = 0;
-const channel = new MessageChannel();
-let nextSlice = null;
-channel.port1.onmessage = () => nextSlice();
-function later(work) {
-    nextSlice = work;
-    channel.port2.postMessage(null);
-}
-
-// Converts the bytes, a piece at a time, in slices; then calls done with the text in UTF-8, the
-// options it was read by, whether EUC-KR looked like UTF-8, and when the conversion started. With
-// detect, EUC-KR that looks like UTF-8 is converted again as UTF-8.
-function convert(bytes, options, detect, done, start = performance.now()) {
-    const mine = ++generation;
-    begin(options);
-    const decoder = new TextDecoder(options & UTF8 ? 'utf-8' : 'euc-kr');
-    const parts = [];
-    let at = 0;
-    const take = (written) =>
-        parts.push(decoder.decode(memory.subarray(out, out + written), {stream: true}));
-    const step = () => {
-        if (mine !== generation)
-            return;
-        const until = performance.now() + slice;
-        do {
-            const size = Math.min(pieceSize, bytes.length - at);
-            memory.set(bytes.subarray(at, at + size), piece);
-            take(library.convert(size));
-            at += size;
-            if (detect && library.looks_like_utf8())
-                return convert(bytes, options | UTF8, false, done, start);
-        } while (at < bytes.length && performance.now() < until);
-        if (at < bytes.length) {
-            $('progress').hidden = false;
-            $('progress').value = at / bytes.length;
-            later(step);
-            return;
-        }
-        take(library.end());
-        parts.push(decoder.decode());
-        const looksLikeUtf8 = !(options & UTF8) && library.looks_like_utf8() !== 0;
-        $('progress').hidden = true;
-        done(parts.join(''), options, looksLikeUtf8, start);
-    };
-    step();
+// What is wrong with the user's words, if anything is.
+function wordsError(options, lines) {
+    const line = library.begin(options, lines);
+    if (line < 0)
+        return `Your words are more than ${library.exports.lines_size()} bytes: the text is read ` +
+            'without them.';
+    if (line > 0)
+        return `Line ${line}: ${library.string(library.exports.why())}; the text is read without ` +
+            'your words.';
+    return '';
 }
 
 // What is converted: the text typed, or a file opened, which stands until something is typed.
 let file = null;
-let converted = '';
-
-function selectedStyle() {
-    return Number(document.querySelector('input[name="style"]:checked').value);
-}
+let converted = [];
+let generation = 0;
 
 // A long text is shown in blocks of lines, which the browser lays out only as they come into view:
 // laid out whole, a text of megabytes holds the page for seconds. A line longer than a block is
-// cut, between characters.
+// cut, between characters. The parts of a text end at line ends.
 const block = 1 << 14;
-function showText(text) {
-    if (text.length <= block) {
-        $('out').textContent = text;
+function showText(parts) {
+    if (parts.length === 1 && parts[0].length <= block) {
+        $('out').textContent = parts[0];
         return;
     }
     const blocks = document.createDocumentFragment();
-    for (let at = 0; at < text.length;) {
-        let end = Math.min(at + block, text.length);
-        const line = text.lastIndexOf('\n', end - 1);
-        if (end < text.length && line >= at)
-            end = line + 1;
-        else if (end < text.length && text.charCodeAt(end - 1) >= 0xD800 &&
-                 text.charCodeAt(end - 1) < 0xDC00)
-            end--;
-        const lines = document.createElement('div');
-        lines.textContent = text.slice(at, end);
-        blocks.append(lines);
-        at = end;
+    for (const text of parts) {
+        for (let at = 0; at < text.length;) {
+            let end = Math.min(at + block, text.length);
+            const line = text.lastIndexOf('\n', end - 1);
+            if (end < text.length && line >= at)
+                end = line + 1;
+            else if (end < text.length && text.charCodeAt(end - 1) >= 0xD800 &&
+                     text.charCodeAt(end - 1) < 0xDC00)
+                end--;
+            const lines = document.createElement('div');
+            lines.textContent = text.slice(at, end);
+            blocks.append(lines);
+            at = end;
+        }
     }
     $('out').replaceChildren(blocks);
 }
@@ -173,10 +222,11 @@ function showText(text) {
 // The conversions' times are user timing entries, for whoever measures the page: when the first
 // was shown, and how long each file took from its bytes to its text.
 let shown = false;
-function show(text, options, looksLikeUtf8, start) {
+function show({parts, options, looksLikeUtf8}, start) {
     const end = performance.now();
-    converted = text;
-    showText(text);
+    converted = parts;
+    showText(parts);
+    $('progress').hidden = true;
     $('out').setAttribute('aria-busy', 'false');
     if (!shown)
         performance.mark('hanja:first-conversion');
@@ -194,16 +244,51 @@ function show(text, options, looksLikeUtf8, start) {
     $('status').textContent = status;
 }
 
+// As the file shows: UTF-8 where it starts as well-formed UTF-8 beyond ASCII, which EUC-KR
+// seldom is; else EUC-KR, unless the library finds that it looks like UTF-8 further on. Hanja in
+// UTF-8 are often well-formed EUC-KR, of other characters, and go by the library's sign unseen.
+function startsAsUtf8(bytes) {
+    const start = bytes.subarray(0, large);
+    try {
+        new TextDecoder('utf-8', {fatal: true}).decode(start, {stream: true});
+    } catch {
+        return false;
+    }
+    return start.findIndex((byte) => byte >= 0x80) >= 0;
+}
+
+function selectedStyle() {
+    return Number(document.querySelector('input[name="style"]:checked').value);
+}
+
 function update() {
+    const mine = ++generation;
+    const start = performance.now();
     $('out').setAttribute('aria-busy', 'true');
-    const style = selectedStyle();
+    let options = selectedStyle() | UTF8;
+    let detect = false;
+    let bytes;
     if (file !== null) {
         const encoding = $('encoding').value;
-        convert(file.bytes, style | (encoding === 'utf-8' ? UTF8 : 0), encoding === 'detect', show);
+        bytes = file.bytes;
+        detect = encoding === 'detect' && !startsAsUtf8(bytes);
+        if (encoding === 'euc-kr' || detect)
+            options &= ~UTF8;
     } else {
-        convert(encoder.encode($('text').value), style | UTF8, false, show);
+        bytes = encoder.encode($('text').value);
     }
+    const lines = dictionaryLines();
+    $('dictionary-error').textContent = wordsError(options, lines);
     lookUp();
+    if (bytes.length <= large) {
+        show(convertHere(bytes, options, lines, detect), start);
+        return;
+    }
+    $('progress').hidden = false;
+    convertByWorkers(bytes, options, lines, detect).then((result) => {
+        if (mine === generation)
+            show(result, start);
+    });
 }
 
 // A character typed alone: a syllable's Hanja, or a Hanja's readings, as hanja -u and -ru
@@ -212,14 +297,16 @@ function lookUp() {
     const characters = [...$('text').value.trim()];
     const at = characters.length === 1 && file === null ? characters[0].codePointAt(0) : 0;
     const wide = $('wide').checked;
+    const lookups = library.exports;
     let answer = null;
     let kind = '';
     if (at >= 0xAC00 && at <= 0xD7A3) {
-        answer = string((wide ? library.lookup_hanja_wide_utf8 : library.lookup_hanja_utf8)(at));
+        answer = library.string((wide ? lookups.lookup_hanja_wide_utf8
+                                      : lookups.lookup_hanja_utf8)(at));
         kind = answer === '' ? 'is the reading of no Hanja' : 'is the reading of';
     } else if (at !== 0) {
-        answer = string((wide ? library.lookup_readings_wide_utf8
-                              : library.lookup_readings_utf8)(at));
+        answer = library.string((wide ? lookups.lookup_readings_wide_utf8
+                                      : lookups.lookup_readings_utf8)(at));
         kind = answer === '' ? 'has no reading here' : 'reads';
     }
     $('lookup').hidden = answer === null;
@@ -256,7 +343,7 @@ for (const [index, style] of styles.entries()) {
     const example = document.createElement('span');
     example.className = 'sample';
     example.lang = 'ko';
-    example.textContent = convertNow(sample, style.options | UTF8);
+    example.textContent = library.convert(encoder.encode(sample), style.options | UTF8, '', false).text;
     label.append(example);
     const item = document.createElement('span');
     item.append(choice, label);
@@ -308,7 +395,7 @@ async function copy(text, what) {
         $('status').textContent = `${what} could not be copied here.`;
     }
 }
-$('copy').addEventListener('click', () => copy(converted, 'The converted text'));
+$('copy').addEventListener('click', () => copy(converted.join(''), 'The converted text'));
 $('link').addEventListener('click', () => {
     const address = location.href.split('#')[0] + '#' + encodeURIComponent($('text').value);
     history.replaceState(null, '', address);
@@ -316,7 +403,7 @@ $('link').addEventListener('click', () => {
 });
 $('save').addEventListener('click', () => {
     const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([converted], {type: 'text/plain;charset=utf-8'}));
+    link.href = URL.createObjectURL(new Blob(converted, {type: 'text/plain;charset=utf-8'}));
     link.download = file === null ? 'hanja.txt' : file.name.replace(/(\.[^.]*)?$/, '.hangul$1');
     link.click();
     setTimeout(() => URL.revokeObjectURL(link.href), 0);

@@ -92,7 +92,9 @@ class Browser:
         os.close(from_browser)
         self._next_id = 0
         self._messages = queue.Queue()
+        self._results = {}
         self.events = []
+        self.hooks = []
         threading.Thread(target=self._read, daemon=True).start()
 
     def __enter__(self):
@@ -137,22 +139,32 @@ class Browser:
             raise ProtocolError("the browser has gone")
         return message
 
+    def _note(self, message):
+        """Keeps a message that came: a command's result by its id, an event in order, which the
+        hooks are shown as it comes."""
+        if "id" in message:
+            self._results[message["id"]] = message
+            return
+        self.events.append(message)
+        for hook in self.hooks:
+            hook(message)
+
     def call(self, method, session=None, **params):
-        """Sends a command and gives its result; the events that come before it are kept."""
+        """Sends a command and gives its result; the events that come before it are kept. A hook
+        may call commands of its own while this one waits."""
         self._next_id += 1
-        command = {"id": self._next_id, "method": method, "params": params}
+        mine = self._next_id
+        command = {"id": mine, "method": method, "params": params}
         if session:
             command["sessionId"] = session
         os.write(self._writer, json.dumps(command).encode() + b"\0")
         deadline = time.monotonic() + PATIENCE
-        while True:
-            message = self._take(deadline)
-            if message.get("id") == self._next_id:
-                if "error" in message:
-                    raise ProtocolError(f"{method}: {message['error']}")
-                return message["result"]
-            if "method" in message:
-                self.events.append(message)
+        while mine not in self._results:
+            self._note(self._take(deadline))
+        message = self._results.pop(mine)
+        if "error" in message:
+            raise ProtocolError(f"{method}: {message['error']}")
+        return message["result"]
 
     def wait_for(self, predicate, since=0):
         """The first event from the since'th on, kept or to come, that satisfies the predicate."""
@@ -163,9 +175,7 @@ class Browser:
                 if predicate(event):
                     return event
             seen = max(seen, len(self.events))
-            message = self._take(deadline)
-            if "method" in message:
-                self.events.append(message)
+            self._note(self._take(deadline))
 
     def open_page(self):
         """A new tab, its session attached, with the domains the tests watch enabled."""

@@ -136,7 +136,7 @@ def large_text(size, seed):
     Hanja of every length beside Hangul, ASCII and line ends, so that the places where the pieces
     are cut fall inside characters and inside runs."""
     rng = random.Random(seed)
-    hanja = "大韓民國際勞動機構羅列不産音樂李歷史老人女子園率直便所比法律確旋金九浦十月困難樂郞"
+    hanja = "大韓民國際勞動機構羅列不産音樂李歷史老人女子園率直便所比法律確旋金九浦十月困難樂郞𠃗"
     words = ["의", "은", "한국어", "and", "42", "가", "을", "\n"]
     lengths = (1, 2, 2, 2, 3, 3, 4, 4, 5) * 4 + (33,)
     parts = []
@@ -171,6 +171,9 @@ def open_page(chromium, page_file, *extra, fragment=""):
     page = instance.open_page()
     page.go(Path(page_file).resolve().as_uri() + fragment)
     page.run(f"() => {{ {TOOLS} }}")
+    if page.troubles():
+        instance.close()
+        fail("the page reported: " + "; ".join(page.troubles()))
     return instance, page
 
 
@@ -258,10 +261,12 @@ def case_styles(chromium, page_file, program):
 
 
 def case_large(chromium, page_file, program):
-    """A text of megabytes, converted in pieces and slices, in every style; and a text typed while
-    a large one is converted wins over it, whichever ends first."""
+    """A text of megabytes, converted in pieces by workers, in every style, and one of a single
+    line, which no worker shares; and a text typed while a large one is converted wins over it,
+    whichever ends first."""
     instance, page = open_page(chromium, page_file)
     text = large_text(3 << 20, 1)
+    line = large_text(3 << 19, 5).replace("\n", " ")
     failures = []
     with instance:
         for style in page.run("() => test.styles()"):
@@ -269,6 +274,8 @@ def case_large(chromium, page_file, program):
             page.run("(options) => test.style(options)", style["options"])
             compare(failures, f"{len(text)} characters in {style['label']} ({flags})",
                     program.text(flags, text), page.run("(text) => test.type(text)", text))
+        compare(failures, f"{len(line)} characters in one line ({flags})",
+                program.text(flags, line), page.run("(text) => test.type(text)", line))
         last = page.run("""(large, small) => {
             const box = document.getElementById('text');
             box.value = large;
@@ -327,15 +334,21 @@ def case_files(chromium, page_file, program):
                 saved.read_bytes() if saved.exists() else list(downloads.iterdir()))
 
         page.run("(options) => test.style(options)", 0)
-        expected = program.text("-tu", utf8.decode())
-        for encoding in ("utf-8", "detect"):
-            page.run("(value) => test.encoding(value)", encoding)
-            path = work / f"utf-8-{encoding}.txt"
-            path.write_bytes(utf8)
-            shown = open_file(page, path)
-            compare(failures, f"a UTF-8 file read as {encoding}", expected, shown["out"])
-            if "UTF-8" not in shown["status"] or "looks like" in shown["status"]:
-                failures.append(f"{path.name}: the status is {shown['status']!r}")
+        # The second is EUC-KR too, of other characters, as Hanja in UTF-8 may be: read as
+        # EUC-KR, it gives no sign of UTF-8.
+        hanja_alone = "大韓民國\n".encode() * 3
+        if program.run("-t", data=hanja_alone)[1]:
+            failures.append("the program finds that 大韓民國 in UTF-8 looks like UTF-8")
+        for name, text in (("utf-8", utf8), ("hanja-alone", hanja_alone)):
+            expected = program.text("-tu", text.decode())
+            for encoding in ("utf-8", "detect"):
+                page.run("(value) => test.encoding(value)", encoding)
+                path = work / f"{name}-{encoding}.txt"
+                path.write_bytes(text)
+                shown = open_file(page, path)
+                compare(failures, f"{name} in UTF-8 read as {encoding}", expected, shown["out"])
+                if "UTF-8" not in shown["status"] or "looks like" in shown["status"]:
+                    failures.append(f"{path.name}: the status is {shown['status']!r}")
         page.run("(value) => test.encoding(value)", "euc-kr")
         path = work / "utf-8-as-euc-kr.txt"
         path.write_bytes(utf8)
@@ -438,22 +451,34 @@ class CountingProxy:
 
 
 def case_requests(chromium, page_file, program):
-    """Opened from file://, the page converts what is typed, looks up, reads a file and words,
-    copies and links, and makes no request: the browser's network events of the page name none,
-    and the page starts nothing else (no worker, no frame) whose requests they would not show.
-    Requests that a script of the page's would make are refused by its policy, and reach no proxy
-    that the browser is told to send every request through; a page without the policy that makes
-    one shows that both the events and the proxy see it. The proxy cannot tell the page's requests
-    from the browser's own, which even these flags leave (its clock, its updates): it is asked
-    about the address that the page's script asks for alone."""
+    """Opened from file://, the page converts what is typed, looks up, reads words and a file
+    large enough for its workers, copies, saves and links, and makes no request: the browser's
+    network events of the page and of every worker it starts, each watched from its start, name
+    nothing but the page's file and its own workers' scripts, made in memory (blob:). Requests
+    that a script of the page's would make are refused by its policy, and reach no proxy that the
+    browser is told to send every request through; a page without the policy that makes one shows
+    that both the events and the proxy see it. The proxy cannot tell the page's requests from the
+    browser's own, which even these flags leave (its clock, its updates): it is asked about the
+    address that the test's scripts ask for alone."""
     proxy = CountingProxy()
     work = Path(tempfile.mkdtemp(prefix="hanja-web-requests-"))
     fragment = "#" + urllib.parse.quote("大韓民國")
     instance, page = open_page(chromium, page_file, f"--proxy-server=127.0.0.1:{proxy.port}",
                                "--proxy-bypass-list=<-loopback>", fragment=fragment)
     failures = []
+    started = []
+
+    def watch(event):
+        # A worker waits for this before it runs: its network is watched from its first request.
+        if event["method"] == "Target.attachedToTarget" and event.get("sessionId") == page.session:
+            child = event["params"]["sessionId"]
+            started.append(event["params"]["targetInfo"]["type"])
+            instance.call("Network.enable", child)
+            instance.call("Runtime.runIfWaitingForDebugger", child)
+
     with instance:
-        page.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=False,
+        instance.hooks.append(watch)
+        page.call("Target.setAutoAttach", autoAttach=True, waitForDebuggerOnStart=True,
                   flatten=True)
         where = page.run("() => [location.protocol, document.getElementById('out').textContent]")
         compare(failures, "the page from file://", ["file:", program.text("-tu", "大韓民國")], where)
@@ -468,19 +493,17 @@ def case_requests(chromium, page_file, program):
                  " box.value = lines; box.dispatchEvent(new Event('input')); }", "金九\t김구")
         page.run("() => document.getElementById('copy').click()")
         path = work / "text.txt"
-        path.write_text("金九 " * 1000, encoding="utf-8")
+        path.write_text(large_text(3 << 20, 4), encoding="utf-8")
         open_file(page, path)
         page.run("() => document.getElementById('save').click()")
         page.run("() => document.getElementById('link').click()")
         requests = [e["params"]["request"]["url"] for e in instance.events
                     if e["method"] == "Network.requestWillBeSent"]
-        elsewhere = [url for url in requests if not url.startswith("file:")]
+        elsewhere = [url for url in requests if not url.startswith(("file:", "blob:"))]
         if elsewhere:
             failures.append(f"the page's requests: {elsewhere}")
-        others = [e["params"]["targetInfo"] for e in instance.events
-                  if e["method"] == "Target.attachedToTarget" and e.get("sessionId") == page.session]
-        if others:
-            failures.append(f"the page started these, whose requests go unwatched: {others}")
+        if "worker" not in started:
+            failures.append(f"the large file was converted by no worker: {started}")
         failures += [f"the page reported: {trouble}" for trouble in page.troubles()]
 
         # What a script of the page's would do, refused.
