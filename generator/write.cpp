@@ -463,7 +463,8 @@ void write_other_readings(output &out, const data &d)
 // a bit for each pair of keys, set where a word's first syllable is a form of a reading of the
 // first and its second a form of a reading of the second. A Hanja's key is its reading; but one of
 // more readings, whose unified ideograph words may read by any, has the key of its main reading
-// among those, which stands for all of their readings together.
+// among those, which stands for all of their readings together; and another, which stands for
+// those of them but the main ones, which words that change how a run of two reads have.
 void write_word_pairs(output &out, const data &d)
 {
     // The keys of the readings: each its own, and the key of those of more readings whose main
@@ -471,9 +472,11 @@ void write_word_pairs(output &out, const data &d)
     const int readings = d.reading_count + 1;
     auto *const union_key =
         static_cast<int *>(std::calloc(static_cast<std::size_t>(readings), sizeof(int)));
+    auto *const others_key =
+        static_cast<int *>(std::calloc(static_cast<std::size_t>(readings), sizeof(int)));
     auto *const in_key = static_cast<bool *>(
         std::calloc(static_cast<std::size_t>(2 * readings * readings), sizeof(bool)));
-    if (union_key == nullptr || in_key == nullptr)
+    if (union_key == nullptr || others_key == nullptr || in_key == nullptr)
         fail("cannot allocate for", "the pairs of words");
     int keys = readings;
     for (int r = 1; r < readings; ++r)
@@ -485,10 +488,15 @@ void write_word_pairs(output &out, const data &d)
         int reading[most_readings];
         int listed[most_readings];
         const int count = readings_in_words(d, hanja, reading, listed);
-        if (union_key[reading[0]] == 0)
+        if (union_key[reading[0]] == 0) {
             union_key[reading[0]] = keys++;
-        for (int k = 0; k < count; ++k)
+            others_key[reading[0]] = keys++;
+        }
+        for (int k = 0; k < count; ++k) {
             in_key[union_key[reading[0]] * readings + reading[k]] = true;
+            if (k > 0)
+                in_key[others_key[reading[0]] * readings + reading[k]] = true;
+        }
     }
     // The keys of each syllable, as a form of a reading of theirs, most_syllable_keys at most.
     constexpr int most_syllable_keys = 16;
@@ -536,16 +544,21 @@ void write_word_pairs(output &out, const data &d)
                 }
         }
     }
-    entries key_of_reading;
-    for (int r = 0; r < readings; ++r)
-        set_entry(key_of_reading, r, static_cast<std::uint16_t>(union_key[r]));
-    write_entries(out, "union_key_of_reading", key_of_reading);
+    entries union_of_reading;
+    entries others_of_reading;
+    for (int r = 0; r < readings; ++r) {
+        set_entry(union_of_reading, r, static_cast<std::uint16_t>(union_key[r]));
+        set_entry(others_of_reading, r, static_cast<std::uint16_t>(others_key[r]));
+    }
+    write_entries(out, "union_key_of_reading", union_of_reading);
+    write_entries(out, "others_key_of_reading", others_of_reading);
     write_bytes(out, "unsigned char", "word_pairs", pairs, static_cast<int>((bits + 7) / 8));
     (void)std::fprintf(out.file, "const int pair_keys = %d;\n\n", keys);
     std::free(pairs);
     std::free(key_count);
     std::free(syllable_keys);
     std::free(in_key);
+    std::free(others_key);
     std::free(union_key);
 }
 

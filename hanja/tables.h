@@ -183,8 +183,10 @@ inline constexpr int words_after_a_prefix = 20;
 // (a, b) at a * pair_keys + b, set where some word's first syllable is a form of a reading of
 // key a and its second a form of one of key b. A Hanja's key is its reading; one that words may
 // read by any of more readings has the key of its main reading among those, union_key_of_reading,
-// which stands for all of their readings.
+// which stands for all of their readings; and others_key_of_reading one that stands for all but
+// the main one.
 [[gnu::visibility("hidden")]] extern const unsigned char union_key_of_reading[];
+[[gnu::visibility("hidden")]] extern const unsigned char others_key_of_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char word_pairs[];
 [[gnu::visibility("hidden")]] extern const int pair_keys;
 

@@ -48,27 +48,6 @@ template <bool in_utf8>
     w = out;
 }
 
-// The run of Hanja that starts at `at`, of three bytes each in UTF-8 and two in EUC-KR, up to
-// `stop`: their entries, and how many there are, at most longest_read; those after the first
-// or'ed together.
-template <bool in_utf8>
-[[gnu::always_inline]] inline int gather_run(const char *at, const char *stop,
-                                             std::uint16_t *entries, std::uint16_t &after_first)
-{
-    constexpr std::ptrdiff_t size = in_utf8 ? 3 : 2;
-    const std::ptrdiff_t room = (stop - at) / size;
-    const int most = room < longest_read ? static_cast<int>(room) : longest_read;
-    int count = 0;
-    after_first = 0;
-    for (; count < most; at += size, ++count) {
-        entries[count] = in_utf8 ? utf8_hanja_entry(at) : euc_kr_hanja_entry(at);
-        if (entries[count] == 0)
-            break;
-        after_first |= count > 0 ? entries[count] : 0;
-    }
-    return count;
-}
-
 // Between runs, in UTF-8.
 
 // The place of the first of sixteen bytes that is not 0, or 16 when all are.
@@ -98,7 +77,11 @@ using sixteen_bytes = unsigned char __attribute__((vector_size(16)));
         sixteen_bytes bytes;
         std::memcpy(&bytes, at, sizeof bytes);
         std::memcpy(w.at, &bytes, sizeof bytes);
-        const sixteen_bytes stops = (bytes >= 0xE3) & ((bytes < 0xEA) | (bytes > 0xEE));
+        // As signed bytes, E3 to E9 are -29 to -23, EA to EE -22 to -18, and EF to FF -17 to -1.
+        using signed_bytes = signed char __attribute__((vector_size(16)));
+        const auto as_signed = reinterpret_cast<signed_bytes>(bytes);
+        const auto stops = reinterpret_cast<sixteen_bytes>(((as_signed > -30) & (as_signed < -22)) |
+                                                           ((as_signed > -18) & (as_signed < 0)));
         if (const int before = first_of(stops); before < 16) {
             w.at += before;
             return at + before;
@@ -153,18 +136,91 @@ using sixteen_bytes = unsigned char __attribute__((vector_size(16)));
 }
 
 // Whether a run that ends within the piece, before a character that is no ideograph, is read as
-// listed but for a word's start at its first Hanja: where no dictionary is read and the style is
-// plain, and no Hanja of it is one that the rules of 렬, 률 and 不 look at, or that words may read
-// otherwise, as rule 1's third of four does not but where a word's start changes it.
+// listed but for a word's start at its first Hanja, and written here: where no dictionary is read
+// and the style is plain or writes the run beside its reading in parentheses, and no Hanja of it is
+// one that the rules of 렬, 률 and 不 look at, or that words may read otherwise, as rule 1's third
+// of four does not but where a word's start changes it.
 template <class AfterFirst>
 [[gnu::always_inline]] inline bool as_listed_but_first(const conversion &c, std::uint16_t all,
                                                        int count, AfterFirst after_first)
 {
     constexpr std::uint16_t looked_at =
         tables::is_ryeol | tables::is_bu | tables::has_other_readings;
-    return c.dictionary == nullptr && c.m.written == style::hangul && (all & looked_at) == 0 &&
+    return c.dictionary == nullptr && c.m.written != style::ruby &&
+           c.m.written != style::guesses_marked && (all & looked_at) == 0 &&
            (count < 3 || (all & tables::starts_otherwise) == 0 ||
             (after_first() & tables::starts_otherwise) == 0);
+}
+
+// Writes a run of Hanja, of the bytes from `from` to `to`, beside its readings, of size bytes at
+// `readings`, in the style: the run, then the readings in parentheses, or the other way round.
+// The readings are copied sixteen bytes at a time, from room that has them, into room that has
+// more; the run's bytes a Hanja at a time.
+template <bool in_utf8>
+[[gnu::always_inline]] inline void write_beside(writer &w, style written, const char *from,
+                                                const char *to, const char *readings,
+                                                std::size_t size)
+{
+    const auto put_run = [&w, from, to] {
+        constexpr std::ptrdiff_t hanja_size = in_utf8 ? 3 : 2;
+        for (const char *at = from; at < to; at += hanja_size) {
+            std::memcpy(w.at, at, hanja_size);
+            w.at += hanja_size;
+        }
+    };
+    const auto put_readings = [&w, readings, size] {
+        for (std::size_t at = 0; at < size; at += 16)
+            std::memcpy(w.at + at, readings + at, 16);
+        w.at += size;
+    };
+    if (written == style::annotated) {
+        put_run();
+        *w.at++ = '(';
+        put_readings();
+    } else {
+        put_readings();
+        *w.at++ = '(';
+        put_run();
+    }
+    *w.at++ = ')';
+}
+
+// Writes a run of Hanja found whole in the piece, from `stop` to `next`, of these entries, whose
+// readings were written as listed as the run was gathered, by as_listed, at out or at `readings`:
+// as they are but for a word's start at the first, where that is all that the run asks, else
+// read again as the general path reads it, before a syllable whose initial is ㄷ or ㅈ or not.
+template <bool in_utf8, class NextShortens>
+[[gnu::always_inline]] inline void
+write_found_run(writer &out, conversion &c, const char *stop, const char *next,
+                const std::uint16_t *entries, int count, std::uint16_t all, const char *readings,
+                writer as_listed, NextShortens next_shortens)
+{
+    // Those after the first, or'ed together, only where they are asked about.
+    const auto after_first = [entries, count] {
+        std::uint16_t after = 0;
+        for (int i = 1; i < count; ++i)
+            after |= entries[i];
+        return after;
+    };
+    if (!as_listed_but_first(c, all, count, after_first)) {
+        read_whole_run<in_utf8>(out, c, stop, entries, count, after_first(), next_shortens());
+        return;
+    }
+    const bool beside = c.m.written != style::hangul;
+    char *const first = beside ? const_cast<char *>(readings) : out.at;
+    if (c.m.spelled && !c.before_continues && (entries[0] & tables::starts_otherwise) != 0) {
+        const std::size_t form =
+            (entries[0] & tables::reading_bits) * tables::form_count + tables::at_word_start;
+        if (in_utf8)
+            std::memcpy(first, tables::utf8_forms + tables::utf8_form_size * form, 3);
+        else
+            std::memcpy(first, tables::euc_kr_forms + tables::euc_kr_form_size * form, 2);
+    }
+    if (beside)
+        write_beside<in_utf8>(out, c.m.written, stop, next, readings,
+                              static_cast<std::size_t>(as_listed.at - readings));
+    else
+        out = as_listed;
 }
 
 // Copies the text between runs, and reads each run that ends within the piece before a character
@@ -183,53 +239,38 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
             return stop;
         }
         std::uint16_t entries[longest_read];
+        std::uint16_t *entry_at = entries;
         std::uint16_t all = 0;
-        const std::ptrdiff_t room = (whole_end - stop) / 3;
-        const int most = room < longest_read ? static_cast<int>(room) : longest_read;
-        writer as_listed = out;
-        int count = 0;
-        for (const char *hanja = stop; count < most; hanja += 3) {
-            // What follows a run, a space or a Hangul syllable as a rule, starts with a byte that
-            // no ideograph starts with.
-            if (!may_start_an_ideograph(byte_at(hanja, 0)))
-                break;
-            const std::uint16_t entry = utf8_hanja_entry(hanja);
+        // The readings go where they are written, or beside the run, in its style, after it.
+        const bool beside = c.m.written != style::hangul;
+        char readings[3 * longest_read + 16];
+        writer as_listed = beside ? writer{readings} : out;
+        // Each Hanja is read by the four bytes from its first, which the byte after it makes: a run
+        // that the piece ends, or the byte after the last Hanja, is the general path's.
+        const char *const last =
+            whole_end - stop > 3 * longest_read + 3 ? stop + 3 * longest_read : whole_end - 3;
+        const char *hanja = stop;
+        for (; hanja < last; hanja += 3) {
+            const std::uint16_t entry = utf8_hanja_entry_of_four(hanja);
             if (entry == 0)
                 break;
             all |= entry;
-            entries[count++] = entry;
+            *entry_at++ = entry;
             put_form(as_listed, true,
                      static_cast<std::size_t>(entry & tables::reading_bits) * tables::form_count);
         }
-        const char *const next = stop + static_cast<std::ptrdiff_t>(3) * count;
+        const int count = static_cast<int>(entry_at - entries);
+        const char *const next = hanja;
         // Only a byte that may start one may start an ideograph.
         if (count == 0 || count == longest_read || next == whole_end ||
             (may_start_an_ideograph(byte_at(next, 0)) && ideograph_at(next, end))) {
             w = out;
             return stop;
         }
-        // Those after the first, or'ed together, only where they are asked about.
-        const auto after_first = [&entries, count] {
-            std::uint16_t after = 0;
-            for (int i = 1; i < count; ++i)
-                after |= entries[i];
-            return after;
-        };
-        if (as_listed_but_first(c, all, count, after_first)) {
-            if (c.m.spelled && !c.before_continues && (entries[0] & tables::starts_otherwise) != 0)
-                std::memcpy(out.at,
-                            tables::utf8_forms +
-                                tables::utf8_form_size *
-                                    ((entries[0] & tables::reading_bits) * tables::form_count +
-                                     tables::at_word_start),
-                            3);
-            out = as_listed;
-        } else {
-            // Only a Hangul syllable has a syllable, which only a 不 before it asks for.
-            const bool next_shortens =
-                (entries[count - 1] & tables::is_bu) != 0 && shortens(syllable_at(next, end));
-            read_whole_run<true>(out, c, stop, entries, count, after_first(), next_shortens);
-        }
+        // Only a Hangul syllable has a syllable, which only a 不 before it asks for.
+        write_found_run<true>(out, c, stop, next, entries, count, all, readings, as_listed, [&] {
+            return (entries[count - 1] & tables::is_bu) != 0 && shortens(syllable_at(next, end));
+        });
         at = next;
     }
 }
@@ -253,13 +294,23 @@ bool all_ascii(const char *at)
     return ch;
 }
 
+// Whether the two bytes at `at` are a pair of KS X 1001 that is no Hanja: a syllable, a symbol
+// or a letter, which is copied as it is.
+[[gnu::always_inline]] inline bool is_pair_but_hanja(const char *at)
+{
+    const unsigned lead = byte_at(at, 0);
+    const unsigned trail = byte_at(at, 1);
+    return lead - tables::first_trail <= tables::last_trail - tables::first_trail &&
+           lead - tables::first_hanja_lead > tables::last_hanja_lead - tables::first_hanja_lead &&
+           trail - tables::first_trail <= tables::last_trail - tables::first_trail;
+}
+
 // Copies ASCII and the characters that are no Hanja from `at` on, up to a Hanja or a character
 // cut short by the end, and gives where it stopped; notes the character copied last, if any.
 [[gnu::always_inline]] inline const char *copy_euc_kr_to_stop(writer &out, conversion &c,
                                                               const char *at, const char *end)
 {
-    character last{};
-    bool copied = false;
+    const char *last = nullptr;
     while (at < end) {
         if (byte_at(at, 0) < 0x80) {
             if (end - at > 16 && all_ascii(at)) {
@@ -269,8 +320,14 @@ bool all_ascii(const char *at)
             } else {
                 *out.at++ = *at++;
             }
-            last = ascii(byte_at(at, -1));
-            copied = true;
+            last = at - 1;
+            continue;
+        }
+        if (end - at >= 2 && is_pair_but_hanja(at)) {
+            std::memcpy(out.at, at, 2);
+            out.at += 2;
+            last = at;
+            at += 2;
             continue;
         }
         const character ch = next_euc_kr(c, at, end);
@@ -281,12 +338,11 @@ bool all_ascii(const char *at)
         else
             *out.at = *at;
         out.at += ch.size;
+        last = at;
         at += ch.size;
-        last = ch;
-        copied = true;
     }
-    if (copied)
-        note_before(c, last);
+    if (last != nullptr)
+        note_before(c, euc_kr_character(last, static_cast<std::size_t>(end - last)));
     return at;
 }
 
@@ -298,15 +354,32 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
         if (at == end)
             break;
         std::uint16_t entries[longest_read];
-        std::uint16_t after_first = 0;
-        const int count = gather_run<false>(at, end, entries, after_first);
-        const char *const next = at + static_cast<std::ptrdiff_t>(2) * count;
+        std::uint16_t *entry_at = entries;
+        std::uint16_t all = 0;
+        const bool beside = c.m.written != style::hangul;
+        char readings[2 * longest_read + 16];
+        writer as_listed = beside ? writer{readings} : out;
+        // A run that the piece ends is the general path's.
+        const char *const last = end - at > 2 * longest_read + 2 ? at + 2 * longest_read : end - 2;
+        const char *hanja = at;
+        for (; hanja < last; hanja += 2) {
+            const std::uint16_t entry = euc_kr_hanja_entry(hanja);
+            if (entry == 0)
+                break;
+            all |= entry;
+            *entry_at++ = entry;
+            put_form(as_listed, false,
+                     static_cast<std::size_t>(entry & tables::reading_bits) * tables::form_count);
+        }
+        const int count = static_cast<int>(entry_at - entries);
+        const char *const next = hanja;
         if (count == 0 || count == longest_read || next == end)
             break;
         const character after = next_euc_kr(c, next, end);
         if (after.size == 0 || after.what == kind::ideograph)
             break;
-        read_whole_run<false>(out, c, at, entries, count, after_first, shortens(after.syllable));
+        write_found_run<false>(out, c, at, next, entries, count, all, readings, as_listed,
+                               [&after] { return shortens(after.syllable); });
         if (after.size == 2)
             std::memcpy(out.at, next, 2);
         else

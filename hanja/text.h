@@ -85,6 +85,21 @@ constexpr character ascii(unsigned char byte)
                          tables::entry(tables::utf8_block_at, lead << 6 | second) + third);
 }
 
+// The same, of the four bytes at `at`, read at once, low byte first: a byte follows the Hanja.
+[[gnu::always_inline]] inline std::uint16_t utf8_hanja_entry_of_four(const char *at)
+{
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, at, 4);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    bytes = __builtin_bswap32(bytes);
+#endif
+    if ((bytes & 0xC0C0F0U) != 0x8080E0U)
+        return 0;
+    const unsigned block = (bytes & 0x0FU) << 6 | (bytes >> 8 & 0x3FU);
+    return tables::entry(tables::utf8_reading,
+                         tables::entry(tables::utf8_block_at, block) + (bytes >> 16 & 0x3FU));
+}
+
 // A Hanja of KS X 1001 by its two bytes at `at`: its entry, or 0 when they are no Hanja.
 [[gnu::always_inline]] inline std::uint16_t euc_kr_hanja_entry(const char *at)
 {
@@ -341,11 +356,30 @@ inline bool shortens(int syllable)
                : reading;
 }
 
+[[gnu::always_inline]] inline bool pair_may_begin_a_word(std::size_t first, std::size_t second)
+{
+    const std::size_t bit = first * static_cast<std::size_t>(tables::pair_keys) + second;
+    return (tables::word_pairs[bit / 8] >> (bit % 8) & 1U) != 0;
+}
+
 [[gnu::always_inline]] inline bool may_begin_a_word(std::uint16_t first, std::uint16_t second)
 {
-    const std::size_t bit =
-        pair_key(first) * static_cast<std::size_t>(tables::pair_keys) + pair_key(second);
-    return (tables::word_pairs[bit / 8] >> (bit % 8) & 1U) != 0;
+    return pair_may_begin_a_word(pair_key(first), pair_key(second));
+}
+
+// Whether a whole run of two Hanja may be a word of the list that reads one of them otherwise
+// than as its main reading, where one reads them as the rules do but for a 不 at its end.
+inline bool may_be_a_word_of_other_readings(std::uint16_t first, std::uint16_t second)
+{
+    if ((second & tables::is_bu) != 0)
+        return may_begin_a_word(first, second);
+    const auto others = [](std::uint16_t entry) {
+        return tables::entry(tables::others_key_of_reading, entry & tables::reading_bits);
+    };
+    return ((first & tables::has_other_readings) != 0 &&
+            pair_may_begin_a_word(others(first), pair_key(second))) ||
+           ((second & tables::has_other_readings) != 0 &&
+            pair_may_begin_a_word(pair_key(first), others(second)));
 }
 
 // Whether a run of these entries, those after the first or'ed together, may be read otherwise by
@@ -367,7 +401,8 @@ inline bool shortens(int syllable)
     }
     return c.m.utf8 && whole && count >= 2 &&
            ((after_first | entries[0]) & tables::has_other_readings) != 0 &&
-           may_begin_a_word(entries[0], entries[1]);
+           (count == 2 ? may_be_a_word_of_other_readings(entries[0], entries[1])
+                       : may_begin_a_word(entries[0], entries[1]));
 }
 
 // The general path (held.cpp), out of the kernel's way.
