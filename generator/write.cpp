@@ -465,22 +465,35 @@ void write_other_readings(output &out, const data &d)
 // more readings, whose unified ideograph words may read by any, has the key of its main reading
 // among those, which stands for all of their readings together; and another, which stands for
 // those of them but the main ones, which words that change how a run of two reads have.
-void write_word_pairs(output &out, const data &d)
+struct pair_keys {
+    static constexpr int most_syllable_keys = 16;
+    int readings;
+    int count;
+    int *union_key;     // by main reading, 0 for none
+    int *others_key;    // by main reading, 0 for none
+    bool *in_key;       // of each key, whether a reading is one of it, key * readings + reading
+    int *syllable_keys; // of each syllable, the keys it is a form of a reading of
+    int *syllable_key_count;
+};
+
+std::size_t at_most(int many)
 {
-    // The keys of the readings: each its own, and the key of those of more readings whose main
-    // reading it is.
-    const int readings = d.reading_count + 1;
-    auto *const union_key =
-        static_cast<int *>(std::calloc(static_cast<std::size_t>(readings), sizeof(int)));
-    auto *const others_key =
-        static_cast<int *>(std::calloc(static_cast<std::size_t>(readings), sizeof(int)));
-    auto *const in_key = static_cast<bool *>(
-        std::calloc(static_cast<std::size_t>(2 * readings * readings), sizeof(bool)));
-    if (union_key == nullptr || others_key == nullptr || in_key == nullptr)
+    return static_cast<std::size_t>(many);
+}
+
+void *allocated(std::size_t count, std::size_t size)
+{
+    void *const memory = std::calloc(count, size);
+    if (memory == nullptr)
         fail("cannot allocate for", "the pairs of words");
-    int keys = readings;
-    for (int r = 1; r < readings; ++r)
-        in_key[r * readings + r] = true;
+    return memory;
+}
+
+// The keys: each reading's own, and the two of those of more readings whose main reading it is.
+void make_keys(const data &d, pair_keys &k)
+{
+    for (int r = 1; r < k.readings; ++r)
+        k.in_key[at_most(r) * at_most(k.readings) + at_most(r)] = true;
     for (int i = 0; i < hanja_block_size; ++i) {
         const int hanja = hanja_of_more_readings(d, unicode::hanja_block_character(i));
         if (hanja < 0)
@@ -488,78 +501,100 @@ void write_word_pairs(output &out, const data &d)
         int reading[most_readings];
         int listed[most_readings];
         const int count = readings_in_words(d, hanja, reading, listed);
-        if (union_key[reading[0]] == 0) {
-            union_key[reading[0]] = keys++;
-            others_key[reading[0]] = keys++;
+        const int main = reading[0];
+        if (k.union_key[main] == 0) {
+            k.union_key[main] = k.count++;
+            k.others_key[main] = k.count++;
         }
-        for (int k = 0; k < count; ++k) {
-            in_key[union_key[reading[0]] * readings + reading[k]] = true;
-            if (k > 0)
-                in_key[others_key[reading[0]] * readings + reading[k]] = true;
+        for (int r = 0; r < count; ++r) {
+            k.in_key[at_most(k.union_key[main]) * at_most(k.readings) + at_most(reading[r])] = true;
+            if (r > 0)
+                k.in_key[at_most(k.others_key[main]) * at_most(k.readings) + at_most(reading[r])] =
+                    true;
         }
     }
-    // The keys of each syllable, as a form of a reading of theirs, most_syllable_keys at most.
-    constexpr int most_syllable_keys = 16;
-    auto *const syllable_keys = static_cast<int *>(std::calloc(
-        static_cast<std::size_t>(unicode::syllable_count) * most_syllable_keys, sizeof(int)));
-    auto *const key_count = static_cast<int *>(
-        std::calloc(static_cast<std::size_t>(unicode::syllable_count), sizeof(int)));
-    if (syllable_keys == nullptr || key_count == nullptr)
-        fail("cannot allocate for", "the pairs of words");
-    for (int key = 1; key < keys; ++key)
-        for (int r = 1; r < readings; ++r) {
-            if (!in_key[key * readings + r])
+}
+
+void add_syllable_key(pair_keys &k, int syllable, int key)
+{
+    int *const of = k.syllable_keys + at_most(syllable) * pair_keys::most_syllable_keys;
+    int &count = k.syllable_key_count[syllable];
+    for (int i = 0; i < count; ++i)
+        if (of[i] == key)
+            return;
+    if (count == pair_keys::most_syllable_keys)
+        fail("too many keys of a syllable for", "the pairs of words");
+    of[count++] = key;
+}
+
+// The keys of each syllable: those of the readings it is a form of.
+void key_syllables(const data &d, pair_keys &k)
+{
+    for (int key = 1; key < k.count; ++key)
+        for (int r = 1; r < k.readings; ++r) {
+            if (!k.in_key[at_most(key) * at_most(k.readings) + at_most(r)])
                 continue;
             const int listed = d.syllable_of_reading[r];
             const int forms[] = {listed, rules::at_word_start(listed),
                                  rules::after_open_syllable(listed), rules::before_d_or_j(listed)};
-            for (const int syllable : forms) {
-                int *const of = syllable_keys + syllable * most_syllable_keys;
-                int &count = key_count[syllable];
-                bool known = false;
-                for (int k = 0; k < count; ++k)
-                    known |= of[k] == key;
-                if (!known && count == most_syllable_keys)
-                    fail("too many keys of a syllable for", "the pairs of words");
-                if (!known)
-                    of[count++] = key;
-            }
+            for (const int syllable : forms)
+                add_syllable_key(k, syllable, key);
         }
-    const std::size_t bits = static_cast<std::size_t>(keys) * static_cast<std::size_t>(keys);
-    auto *const pairs = static_cast<unsigned char *>(std::calloc((bits + 7) / 8, 1));
-    if (pairs == nullptr)
-        fail("cannot allocate for", "the pairs of words");
+}
+
+// Sets the bits of the keys of every first two syllables of a word.
+void set_pairs(const data &d, const pair_keys &k, unsigned char *pairs)
+{
+    const auto keys_of = [&k](int syllable) {
+        return k.syllable_keys + at_most(syllable) * pair_keys::most_syllable_keys;
+    };
     for (int first = d.nodes[0].first_child; first != 0; first = d.nodes[first].next_sibling) {
         const int s1 = d.nodes[first].syllable;
         for (int second = d.nodes[first].first_child; second != 0;
              second = d.nodes[second].next_sibling) {
             const int s2 = d.nodes[second].syllable;
-            for (int a = 0; a < key_count[s1]; ++a)
-                for (int b = 0; b < key_count[s2]; ++b) {
+            for (int a = 0; a < k.syllable_key_count[s1]; ++a)
+                for (int b = 0; b < k.syllable_key_count[s2]; ++b) {
                     const std::size_t bit =
-                        static_cast<std::size_t>(syllable_keys[s1 * most_syllable_keys + a]) *
-                            static_cast<std::size_t>(keys) +
-                        static_cast<std::size_t>(syllable_keys[s2 * most_syllable_keys + b]);
+                        at_most(keys_of(s1)[a]) * at_most(k.count) + at_most(keys_of(s2)[b]);
                     pairs[bit / 8] = static_cast<unsigned char>(pairs[bit / 8] | 1U << (bit % 8));
                 }
         }
     }
+}
+
+void write_word_pairs(output &out, const data &d)
+{
+    const int readings = d.reading_count + 1;
+    pair_keys k{readings,
+                readings,
+                static_cast<int *>(allocated(at_most(readings), sizeof(int))),
+                static_cast<int *>(allocated(at_most(readings), sizeof(int))),
+                static_cast<bool *>(allocated(3 * at_most(readings) * at_most(readings), 1)),
+                static_cast<int *>(allocated(
+                    at_most(unicode::syllable_count) * pair_keys::most_syllable_keys, sizeof(int))),
+                static_cast<int *>(allocated(at_most(unicode::syllable_count), sizeof(int)))};
+    make_keys(d, k);
+    key_syllables(d, k);
+    const std::size_t bits = at_most(k.count) * at_most(k.count);
+    auto *const pairs = static_cast<unsigned char *>(allocated((bits + 7) / 8, 1));
+    set_pairs(d, k, pairs);
     entries union_of_reading;
     entries others_of_reading;
     for (int r = 0; r < readings; ++r) {
-        set_entry(union_of_reading, r, static_cast<std::uint16_t>(union_key[r]));
-        set_entry(others_of_reading, r, static_cast<std::uint16_t>(others_key[r]));
+        set_entry(union_of_reading, r, static_cast<std::uint16_t>(k.union_key[r]));
+        set_entry(others_of_reading, r, static_cast<std::uint16_t>(k.others_key[r]));
     }
     write_entries(out, "union_key_of_reading", union_of_reading);
     write_entries(out, "others_key_of_reading", others_of_reading);
     write_bytes(out, "unsigned char", "word_pairs", pairs, static_cast<int>((bits + 7) / 8));
-    (void)std::fprintf(out.file, "const int pair_keys = %d;\n\n", keys);
+    (void)std::fprintf(out.file, "const int pair_keys = %d;\n\n", k.count);
     std::free(pairs);
-    std::free(key_count);
-    std::free(syllable_keys);
-    std::free(in_key);
-    std::free(others_key);
-    std::free(union_key);
+    std::free(k.syllable_key_count);
+    std::free(k.syllable_keys);
+    std::free(k.in_key);
+    std::free(k.others_key);
+    std::free(k.union_key);
 }
 
 // For a dictionary of words in Hanja: the syllables of each reading's forms; the unified

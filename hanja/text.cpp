@@ -247,8 +247,9 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
         writer as_listed = beside ? writer{readings} : out;
         // Each Hanja is read by the four bytes from its first, which the byte after it makes: a run
         // that the piece ends, or the byte after the last Hanja, is the general path's.
-        const char *const last =
-            whole_end - stop > 3 * longest_read + 3 ? stop + 3 * longest_read : whole_end - 3;
+        const char *const last = whole_end - stop > 3 * longest_read + 3
+                                     ? stop + std::ptrdiff_t{3} * longest_read
+                                     : whole_end - 3;
         const char *hanja = stop;
         for (; hanja < last; hanja += 3) {
             const std::uint16_t entry = utf8_hanja_entry_of_four(hanja);
@@ -360,7 +361,8 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
         char readings[2 * longest_read + 16];
         writer as_listed = beside ? writer{readings} : out;
         // A run that the piece ends is the general path's.
-        const char *const last = end - at > 2 * longest_read + 2 ? at + 2 * longest_read : end - 2;
+        const char *const last =
+            end - at > 2 * longest_read + 2 ? at + std::ptrdiff_t{2} * longest_read : end - 2;
         const char *hanja = at;
         for (; hanja < last; hanja += 2) {
             const std::uint16_t entry = euc_kr_hanja_entry(hanja);
