@@ -219,8 +219,9 @@ size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, siz
     const char *at = lines;
     const char *const end = lines + size;
     // A byte order mark, as some editors write at the start of a file of UTF-8, says nothing.
-    constexpr char byte_order_mark[] = "\xEF\xBB\xBF";
-    if (size >= 3 && std::memcmp(lines, byte_order_mark, 3) == 0)
+    if (size >= 3 && static_cast<unsigned char>(lines[0]) == 0xEF &&
+        static_cast<unsigned char>(lines[1]) == 0xBB &&
+        static_cast<unsigned char>(lines[2]) == 0xBF)
         at += 3;
     for (std::size_t line = 1; at < end; ++line) {
         const auto *line_end =
