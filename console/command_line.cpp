@@ -36,16 +36,27 @@ void options_apart(command_line &line, std::string_view why)
     add(line.error, "; see hanja --help");
 }
 
-// The option letters given, of those that only the end of the options can settle.
+// The option letters given, of those that only the end of the options can settle: the ways to
+// write a text, and -n.
 struct letters {
     bool text = false;
     bool annotate = false;
+    bool hangul_first = false;
+    bool guesses_marked = false;
+    bool ruby = false;
     bool as_listed = false;
+
+    [[nodiscard]] int styles() const
+    {
+        return static_cast<int>(text) + static_cast<int>(annotate) +
+               static_cast<int>(hangul_first) + static_cast<int>(guesses_marked) +
+               static_cast<int>(ruby);
+    }
 };
 
 // Takes the letters of the argument of options at argv[next], as in "-ru", and moves next past
 // the argument of -d where it is the argument after; false, with line.error said, at one that is
-// unknown or a -d without its argument.
+// unknown or a -d without its argument, or with the help asked for, by -h among them.
 bool take_letters(command_line &line, letters &given, const char *const argv[], int argc, int &next)
 {
     const std::string_view argument = argv[next];
@@ -66,6 +77,10 @@ bool take_letters(command_line &line, letters &given, const char *const argv[], 
             line.dictionaries[line.dictionary_count++] = dictionary;
             return true;
         }
+        if (argument[i] == 'h') {
+            line.asked = request::help;
+            return false;
+        }
         if (argument[i] == 'r') {
             line.kind.readings = true;
         } else if (argument[i] == 'u') {
@@ -76,6 +91,10 @@ bool take_letters(command_line &line, letters &given, const char *const argv[], 
             given.text = true;
         } else if (argument[i] == 'a') {
             given.annotate = true;
+        } else if (argument[i] == 'A') {
+            given.hangul_first = true;
+        } else if (argument[i] == 'm') {
+            given.guesses_marked = true;
         } else if (argument[i] == 'n') {
             given.as_listed = true;
         } else {
@@ -92,23 +111,26 @@ bool take_letters(command_line &line, letters &given, const char *const argv[], 
 // What the options given ask for, the operands being known.
 void settle(command_line &line, const letters &given)
 {
-    const bool text = given.text || given.annotate;
-    if (given.text && given.annotate) {
-        options_apart(line, "-t and -a are two ways to write a text: one of them");
+    const bool text = given.styles() > 0;
+    if (given.styles() > 1) {
+        options_apart(line, "-t, -a, -A, -m and --ruby are ways to write a text: one of them");
     } else if (text && line.kind.readings) {
-        options_apart(line, "-r asks about one Hanja, not a text: not with -t or -a");
+        options_apart(line, "-r asks about one Hanja, not a text: not with a way to write one");
     } else if (text && line.kind.wide) {
         options_apart(line, "-x widens the questions; a text reads every ideograph without it");
     } else if (line.kind.wide && !line.kind.utf8) {
         options_apart(line, "-x asks in UTF-8: with -u");
     } else if (given.as_listed && !text) {
-        options_apart(line, "-n is for a text: with -t or -a");
+        options_apart(line, "-n is for a text: with -t, -a, -A, -m or --ruby");
     } else if (line.dictionary_count > 0 && !text) {
-        options_apart(line, "-d is for a text: with -t or -a");
+        options_apart(line, "-d is for a text: with -t, -a, -A, -m or --ruby");
     } else if (text) {
         line.asked = request::text;
         line.text_options = (line.kind.utf8 ? HANJA_TEXT_UTF8 : 0U) |
                             (given.annotate ? HANJA_TEXT_ANNOTATE : 0U) |
+                            (given.hangul_first ? HANJA_TEXT_HANGUL_FIRST : 0U) |
+                            (given.ruby ? HANJA_TEXT_RUBY : 0U) |
+                            (given.guesses_marked ? HANJA_TEXT_MARK_GUESSES : 0U) |
                             (given.as_listed ? HANJA_TEXT_AS_LISTED : 0U);
     } else if (!line.operands.empty()) {
         line.asked = request::answers;
@@ -137,6 +159,10 @@ command_line read_command_line(int argc, char *argv[])
         }
         if (argument.size() < 2 || argument[0] != '-')
             break; // the first operand: "-" alone is one too
+        if (argument == "--ruby") {
+            given.ruby = true;
+            continue;
+        }
         if (argument[1] == '-') {
             unknown_option(line, argument);
             return line;

@@ -24,27 +24,31 @@ struct command_line {
     message error; // for a usage error, what is wrong
 };
 
-// hanja [-rux] [character ...] and hanja -t|-a [-nu] [-d dictionary ...] [file ...], read as
-// getopt(3) reads options: they come first, may be combined (-ru), an option's argument is the
-// rest of its word or the next one (-dnames.txt, -d names.txt), and "--" ends them. --help, or
-// -h, and --version stand for themselves.
+// hanja [-rux] [character ...] and hanja -t|-a|-A|-m|--ruby [-nu] [-d dictionary ...] [file ...],
+// read as getopt(3) reads options: they come first, may be combined (-ru), an option's argument is
+// the rest of its word or the next one (-dnames.txt, -d names.txt), and "--" ends them. --help,
+// or -h, which asks for the help wherever it stands among the letters (-uh), and --version stand
+// for themselves.
 command_line read_command_line(int argc, char *argv[]);
 
 inline constexpr const char help[] =
     "usage: hanja [-rux] [character ...]\n"
-    "       hanja -t|-a [-nu] [-d dictionary ...] [file ...]\n"
+    "       hanja -t|-a|-A|-m|--ruby [-nu] [-d dictionary ...] [file ...]\n"
     "Lists the KS X 1001 Hanja read as a Hangul syllable, or the readings of a Hanja;\n"
     "or writes a text with each Hanja as its Hangul reading.\n"
     "With no character, asks for one; otherwise answers each, one line each.\n"
-    "  -r  the character is a Hanja: answer with its readings\n"
-    "  -t  copy the text of the files, or of standard input, each Hanja as its reading\n"
-    "  -a  copy it with the reading of each run of Hanja after it, in parentheses\n"
-    "  -n  with -t or -a: no initial-sound rule, the readings as listed\n"
-    "  -d  with -t or -a: read the words of this dictionary as it says,\n"
-    "      lines of a word in Hanja, a tab and its reading; it may repeat\n"
-    "  -u  read and write UTF-8 rather than EUC-KR\n"
-    "  -x  with -u: ask of every ideograph that Unicode gives a Korean reading,\n"
-    "      KS X 1001's Hanja first\n"
+    "  -r      the character is a Hanja: answer with its readings\n"
+    "  -t      copy the text of the files, or of standard input, each Hanja as its reading\n"
+    "  -a      copy it with each run of Hanja, then its reading in parentheses\n"
+    "  -A      copy it with each reading, then its run of Hanja in parentheses\n"
+    "  -m      as -t, but a reading that is a guess as -A writes it, to check\n"
+    "  --ruby  copy HTML with each run of Hanja and its reading as ruby\n"
+    "  -n      with a text: no initial-sound rule, the readings as listed\n"
+    "  -d      with a text: read the words of this dictionary as it says,\n"
+    "          lines of a word in Hanja, a tab and its reading; it may repeat\n"
+    "  -u      read and write UTF-8 rather than EUC-KR\n"
+    "  -x      with -u: ask of every ideograph that Unicode gives a Korean reading,\n"
+    "          KS X 1001's Hanja first\n"
     "  -h, --help     show this and exit\n"
     "      --version  show the version and exit\n";
 

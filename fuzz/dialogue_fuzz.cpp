@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -56,7 +57,12 @@ void check_text(const std::string &text)
 {
     const std::size_t first = text.empty() ? 0 : static_cast<unsigned char>(text[0]) % text.size();
     const std::size_t second = first + (text.size() - first) / 2;
-    for (unsigned options = 0; options < 8; ++options) {
+    // Each encoding, with the initial-sound rule and without it, in each style.
+    constexpr unsigned styles[] = {0, HANJA_TEXT_ANNOTATE, HANJA_TEXT_HANGUL_FIRST, HANJA_TEXT_RUBY,
+                                   HANJA_TEXT_MARK_GUESSES};
+    for (unsigned each = 0; each < 4 * std::size(styles); ++each) {
+        const unsigned options = (each & 1U) * HANJA_TEXT_UTF8 +
+                                 (each >> 1 & 1U) * HANJA_TEXT_AS_LISTED + styles[each / 4];
         const converted_text whole = convert_text(text, options, 0, 0);
         if (!same(convert_text(text, options, first, second), whole))
             std::abort();
@@ -69,8 +75,7 @@ void check_text(const std::string &text)
             std::abort();
         // A reading is three bytes, as long as a Hanja of the basic plane and shorter than one
         // beyond it.
-        const bool no_longer =
-            (options & HANJA_TEXT_UTF8) != 0 && (options & HANJA_TEXT_ANNOTATE) == 0;
+        const bool no_longer = (options & HANJA_TEXT_UTF8) != 0 && styles[each / 4] == 0;
         if (no_longer && whole.text.size() > text.size())
             std::abort();
     }

@@ -65,10 +65,6 @@ character utf8_character(const char *at, std::size_t available)
     const unsigned char lead = byte_at(at, 0);
     if (lead < 0x80)
         return ascii(lead);
-    if (available >= 3) {
-        if (const std::uint16_t entry = utf8_hanja_entry(at); entry != 0)
-            return {3, kind::ideograph, entry, no_syllable};
-    }
     const auto length = static_cast<std::size_t>(unicode::sequence_length(lead));
     for (std::size_t i = 1; i < length; ++i) {
         if (i == available)

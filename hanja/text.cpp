@@ -252,7 +252,7 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
                                      : whole_end - 3;
         const char *hanja = stop;
         for (; hanja < last; hanja += 3) {
-            const std::uint16_t entry = utf8_hanja_entry_of_four(hanja);
+            const std::uint16_t entry = utf8_hanja_entry(hanja);
             if (entry == 0)
                 break;
             all |= entry;

@@ -72,21 +72,10 @@ constexpr character ascii(unsigned char byte)
     return {1, letter ? kind::letter : kind::no_letter, 0, no_syllable};
 }
 
-// A Hanja of three bytes of UTF-8, as all of the basic plane are, by its bytes at `at`, of which
-// there are three: its entry, or 0 when they are no such Hanja.
+// A Hanja of three bytes of UTF-8, as all of the basic plane are, by the four bytes at `at`, read
+// at once, low byte first, as a byte after the Hanja makes them: its entry, or 0 when they are no
+// such Hanja. Its entry is found by the block of 64 code points it is in.
 [[gnu::always_inline]] inline std::uint16_t utf8_hanja_entry(const char *at)
-{
-    const unsigned lead = byte_at(at, 0) ^ 0xE0U;
-    const unsigned second = byte_at(at, 1) ^ 0x80U;
-    const unsigned third = byte_at(at, 2) ^ 0x80U;
-    if ((lead | (second | third) >> 2) > 0x0F)
-        return 0;
-    return tables::entry(tables::utf8_reading,
-                         tables::entry(tables::utf8_block_at, lead << 6 | second) + third);
-}
-
-// The same, of the four bytes at `at`, read at once, low byte first: a byte follows the Hanja.
-[[gnu::always_inline]] inline std::uint16_t utf8_hanja_entry_of_four(const char *at)
 {
     std::uint32_t bytes = 0;
     std::memcpy(&bytes, at, 4);

@@ -272,10 +272,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgramCommandLine, DashHIsHelp)
 {
     const program_result help = run("", standard_output::pipe, {"--help"});
-    const program_result h = run("", standard_output::pipe, {"-h"});
-    EXPECT_EQ(h.output, help.output);
-    EXPECT_EQ(h.errors, "");
-    EXPECT_EQ(h.status, 0);
+    // Wherever it stands among the letters, and whatever follows.
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
+             {"-h"}, {"-uh"}, {"-hu"}, {"-tuh", "file"}, {"-rhz"}}) {
+        const program_result h = run("", standard_output::pipe, args);
+        EXPECT_EQ(h.output, help.output) << args[0];
+        EXPECT_EQ(h.errors, "") << args[0];
+        EXPECT_EQ(h.status, 0) << args[0];
+    }
 }
 
 TEST(ProgramCommandLine, HelpGivesTheUsageFirstOnStandardOutput)
@@ -702,13 +706,15 @@ TEST_F(ProgramText, SaysOnceThatUtf8LooksLikeUtf8)
 TEST(ProgramTextOptions, ThatDoNotGoTogetherAreAUsageError)
 {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
-        {{"-tr"}, "-r asks about one Hanja, not a text: not with -t or -a"},
-        {{"-a", "-r"}, "-r asks about one Hanja, not a text: not with -t or -a"},
-        {{"-n"}, "-n is for a text: with -t or -a"},
-        {{"-nu", "가"}, "-n is for a text: with -t or -a"},
-        {{"-ta"}, "-t and -a are two ways to write a text: one of them"},
-        {{"-d", "names.txt"}, "-d is for a text: with -t or -a"},
-        {{"-u", "-d", "names.txt", "가"}, "-d is for a text: with -t or -a"},
+        {{"-tr"}, "-r asks about one Hanja, not a text: not with a way to write one"},
+        {{"-a", "-r"}, "-r asks about one Hanja, not a text: not with a way to write one"},
+        {{"-n"}, "-n is for a text: with -t, -a, -A, -m or --ruby"},
+        {{"-nu", "가"}, "-n is for a text: with -t, -a, -A, -m or --ruby"},
+        {{"-ta"}, "-t, -a, -A, -m and --ruby are ways to write a text: one of them"},
+        {{"-A", "--ruby"}, "-t, -a, -A, -m and --ruby are ways to write a text: one of them"},
+        {{"-mA"}, "-t, -a, -A, -m and --ruby are ways to write a text: one of them"},
+        {{"-d", "names.txt"}, "-d is for a text: with -t, -a, -A, -m or --ruby"},
+        {{"-u", "-d", "names.txt", "가"}, "-d is for a text: with -t, -a, -A, -m or --ruby"},
         {{"-t", "-d"}, "-d names a dictionary: -d FILE"},
         {{"-tux"}, "-x widens the questions; a text reads every ideograph without it"},
     };
