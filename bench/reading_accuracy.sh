@@ -12,11 +12,12 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 grep -v '^#' "$table" | grep -v '^$' >"$work/table"
 cut -f1 "$work/table" | "$tool" -tu >"$work/read"
+# A third column of the table, a note, comes before what was read, which is the last.
 paste "$work/table" "$work/read" | awk -F'\t' '
-	$2 == $3 { right++ } $2 != $3 { print "  " $1 ": " $3 ", written " $2 }
+	$2 == $NF { right++ } $2 != $NF { print "  " $1 ": " $NF ", written " $2 }
 	END { printf "%d of %d read as written (%.1f%%)\n", right, NR, 100 * right / NR }'
 if [ -n "$before" ]; then
-	paste "$work/table" "$work/read" "$before" | awk -F'\t' '
-		$4 == $2 && $3 != $2 { print "  worse than before: " $1 ": " $3 ", before " $4; worse++ }
+	paste "$work/read" "$before" | paste "$work/table" - | awk -F'\t' '
+		$NF == $2 && $(NF - 1) != $2 { print "  worse than before: " $1 ": " $(NF - 1) ", before " $NF; worse++ }
 		END { printf "%d read worse than before\n", worse }'
 fi

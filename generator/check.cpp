@@ -60,3 +60,74 @@ void check_rule_syllables(const data &d)
 }
 
 } // namespace hanja::generator
+
+namespace hanja::generator
+{
+
+namespace
+{
+
+bool same_hanja(const tool_word &a, const tool_word &b)
+{
+    if (a.length != b.length)
+        return false;
+    for (int k = 0; k < a.length; ++k)
+        if (a.hanja[k] != b.hanja[k])
+            return false;
+    return true;
+}
+
+// Whether syllable is a form, by the rules, of a reading; or of a reading of Hanja c in KS X 1001.
+bool is_form_of(int listed, int syllable)
+{
+    return syllable == listed || syllable == rules::at_word_start(listed) ||
+           syllable == rules::after_open_syllable(listed) ||
+           syllable == rules::before_d_or_j(listed);
+}
+
+bool is_form_of_a_reading(const data &d, char32_t c, int syllable)
+{
+    const int form = form_index(d, c);
+    if (form < 0)
+        return false;
+    const readings &r = d.readings_of_character[form];
+    for (int k = 0; k < r.count; ++k)
+        if (is_form_of(number_of(d.runs[r.run[k]].syllable), syllable))
+            return true;
+    return false;
+}
+
+} // namespace
+
+// The words of the dictionary that the tool holds: none twice; and those that read a Hanja by
+// another of its readings, read so by readings of their Hanja in KS X 1001, one of them at least
+// other than the main one, for which they are there. Many of them are what the list of words does
+// not hold, which is why they are.
+void check_tool_words(const data &d)
+{
+    for (int i = 0; i < d.tool_word_count; ++i) {
+        const tool_word &w = d.tool_words[i];
+        for (int k = 0; k < i; ++k)
+            if (same_hanja(w, d.tool_words[k]))
+                fault(w.file, w.line, "the word is written at %s:%d too", d.tool_words[k].file,
+                      d.tool_words[k].line);
+        if (!w.of_other_readings)
+            continue;
+        bool otherwise = false;
+        for (int k = 0; k < w.length; ++k) {
+            if (!is_form_of_a_reading(d, w.hanja[k], w.syllables[k]))
+                fault(
+                    w.file, w.line, "%s: %s is no reading of it in KS X 1001",
+                    text_of(w.hanja[k]).bytes,
+                    text_of(unicode::first_syllable + static_cast<char32_t>(w.syllables[k])).bytes);
+            const int form = form_index(d, w.hanja[k]);
+            otherwise |= form >= 0 && d.main_reading_of[form] != 0 &&
+                         !is_form_of(number_of(d.runs[d.main_reading_of[form] - 1].syllable),
+                                     w.syllables[k]);
+        }
+        if (!otherwise)
+            fault(w.file, w.line, "the word reads each Hanja by its main reading");
+    }
+}
+
+} // namespace hanja::generator

@@ -75,4 +75,13 @@ name name_of_hanja(const data &d, int position)
     return n;
 }
 
+// The child of a node of the trie of words whose syllable is this one, or 0.
+int child_in_trie(const data &d, int node, int syllable)
+{
+    for (int child = d.nodes[node].first_child; child != 0; child = d.nodes[child].next_sibling)
+        if (d.nodes[child].syllable == syllable)
+            return child;
+    return 0;
+}
+
 } // namespace hanja::generator

@@ -97,6 +97,32 @@ struct unihan_ideograph {
 // Everything the phases read and derive. Characters of the blocks that hold the Hanja are indexed
 // by unicode::hanja_block_index, Hanja by position, syllables of KS X 1001 by slot; "+ 1" marks a
 // number of which 0 means none.
+// The longest word of the word list and of the dictionary the tool holds, in syllables.
+inline constexpr int longest_word = 32;
+
+// A word of the dictionary that the tool holds: its Hanja, by unified form, its reading, by
+// syllable number, and where it is written; whether it is of other_readings.txt, whose words read
+// a Hanja by another of its readings.
+inline constexpr int most_tool_words = 512;
+
+struct tool_word {
+    char32_t hanja[longest_word];
+    int syllables[longest_word];
+    int length;
+    const char *file;
+    int line;
+    bool of_other_readings;
+};
+
+// A reading that a Hanja takes only in the words of other_readings.txt: the Hanja by unified form,
+// the reading by run.
+inline constexpr int most_rare_readings = 32;
+
+struct rare_reading {
+    int hanja;
+    int run;
+};
+
 struct data {
     const char *directory;
 
@@ -151,10 +177,18 @@ struct data {
     trie_node nodes[most_trie_nodes];
     int node_count;
     int word_count;
-};
 
-// The longest word of the word list, in syllables.
-inline constexpr int longest_word = 32;
+    // sound_readings.txt and other_readings.txt: the words of the dictionary that the tool holds;
+    // and of other_readings.txt, the readings that a Hanja takes only in its words.
+    tool_word tool_words[most_tool_words];
+    int tool_word_count;
+    char tool_word_paths[2][4096];
+    rare_reading rare[most_rare_readings];
+    int rare_count;
+
+    // surnames.txt: the run + 1 of the reading of each Hanja as a surname, by unified form.
+    int surname_run_of[hanja_block_size];
+};
 
 // The unified ideograph that c is canonically equivalent to: c itself unless it is a
 // compatibility ideograph that stands for another; and its place in the blocks that hold Hanja.
@@ -194,6 +228,9 @@ inline mappings both_mappings(const data &d, int position)
     return {{d.converted[position], d.source[position]}};
 }
 
+// The child of a node of the trie of words whose syllable is this one, or 0.
+int child_in_trie(const data &d, int node, int syllable);
+
 // The phases.
 void read_syllables(data &d);
 void read_compatibility(data &d);
@@ -201,11 +238,14 @@ void read_readings(data &d);
 void read_main_readings(data &d);
 void read_words(data &d);
 void read_unihan(data &d);
+void read_tool_words(data &d);
+void read_surnames(data &d);
 void index_hanja(data &d);
 void number_readings(data &d);
 void check_repeats(const data &d);
 void check_characters(const data &d);
 void check_rule_syllables(const data &d);
+void check_tool_words(const data &d);
 void write_tables(const data &d, const char *path);
 
 } // namespace hanja::generator

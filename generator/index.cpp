@@ -44,6 +44,10 @@ void number_readings(data &d)
         d.syllable_of_reading[++d.reading_count] = syllable;
         d.reading_of_syllable[syllable] = d.reading_count;
     }
+    // A Hanja's entry in text keeps its reading in the bits that tables::reading_bits names.
+    if (d.reading_count > tables::reading_bits)
+        fault("unihan_readings.txt", 0, "%d readings in text, more than an entry holds",
+              d.reading_count);
 }
 
 } // namespace hanja::generator

@@ -47,6 +47,11 @@ int make_tables(data &d, const char *output_path)
     read_unihan(d);
     if (!sound())
         return EXIT_FAILURE;
+    read_tool_words(d);
+    read_surnames(d);
+    check_tool_words(d);
+    if (!sound())
+        return EXIT_FAILURE;
     number_readings(d);
     write_tables(d, output_path);
     return EXIT_SUCCESS;

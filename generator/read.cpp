@@ -692,3 +692,134 @@ void read_words(data &d)
 }
 
 } // namespace hanja::generator
+
+namespace hanja::generator
+{
+
+// sound_readings.txt and other_readings.txt: "十月<tab>시월", a word in Hanja, a tab and its
+// reading, one Hangul syllable for each Hanja; and, in other_readings.txt, "only 北 배", a reading
+// that a Hanja takes only in its words. Read once the Hanja and Unihan's ideographs are known.
+
+// Whether an ideograph has a reading in text: a Hanja of KS X 1001, or one that Unihan reads.
+bool read_in_text(const data &d, char32_t c)
+{
+    const int index = unicode::hanja_block_index(c);
+    const int form = form_index(d, c);
+    if (form >= 0 && d.first_code_of_character[form] != 0)
+        return true;
+    return index >= 0 && d.unihan_of_character[index] != 0;
+}
+
+// The run of a reading of Hanja c, as a syllable, or -1 where it is none of its readings.
+int run_of_reading(const data &d, char32_t c, char32_t syllable)
+{
+    const int form = form_index(d, c);
+    if (form < 0)
+        return -1;
+    const readings &r = d.readings_of_character[form];
+    for (int k = 0; k < r.count; ++k)
+        if (d.runs[r.run[k]].syllable == syllable)
+            return r.run[k];
+    return -1;
+}
+
+// "only 北 배": a reading other than the main one of a Hanja of more.
+void read_rare_reading(data &d, const data_file &file, const char *at)
+{
+    char32_t hanja = 0;
+    char32_t syllable = 0;
+    if (!take_character(at, hanja) || !take(at, " ") || !take_character(at, syllable) ||
+        *at != '\0') {
+        fault(file.path, file.number, "\"only\" is followed by a Hanja, a space and a reading");
+        return;
+    }
+    const int form = form_index(d, hanja);
+    const int run = run_of_reading(d, hanja, syllable);
+    if (form < 0 || run < 0 || d.main_reading_of[form] == 0 || d.main_reading_of[form] == run + 1) {
+        fault(file.path, file.number, "%s %s: not a reading of the Hanja other than its main one",
+              text_of(hanja).bytes, text_of(syllable).bytes);
+        return;
+    }
+    if (d.rare_count == most_rare_readings)
+        fail("too many readings taken only in words in", file.path);
+    d.rare[d.rare_count++] = {form, run};
+}
+
+void read_tool_word(data &d, const data_file &file, bool of_other_readings)
+{
+    if (d.tool_word_count == most_tool_words)
+        fail("too many words in", file.path);
+    tool_word &w = d.tool_words[d.tool_word_count];
+    w = {};
+    const char *at = file.line;
+    char32_t c = 0;
+    while (*at != '\t' && *at != '\0' && w.length < longest_word && take_character(at, c) &&
+           unicode::is_ideograph(c) && read_in_text(d, c))
+        w.hanja[w.length++] = unified_form(d, c);
+    if (*at != '\t' || w.length == 0) {
+        fault(file.path, file.number,
+              "a line is a word of ideographs that text reads, a tab and its reading");
+        return;
+    }
+    ++at;
+    int syllables = 0;
+    while (*at != '\0' && syllables < longest_word && take_character(at, c) &&
+           unicode::is_hangul_syllable(c))
+        w.syllables[syllables++] = number_of(c);
+    if (*at != '\0' || syllables != w.length) {
+        fault(file.path, file.number, "the reading is not one Hangul syllable for each Hanja");
+        return;
+    }
+    w.file = of_other_readings ? d.tool_word_paths[1] : d.tool_word_paths[0];
+    w.line = file.number;
+    w.of_other_readings = of_other_readings;
+    ++d.tool_word_count;
+}
+
+void read_tool_words(data &d)
+{
+    const char *const names[] = {"sound_readings.txt", "other_readings.txt"};
+    for (int f = 0; f < 2; ++f) {
+        const bool of_other_readings = f == 1;
+        data_file file{};
+        open_data(file, d, names[f]);
+        // The words keep the file's path for the checks that come later.
+        (void)std::snprintf(d.tool_word_paths[f], sizeof d.tool_word_paths[f], "%s", file.path);
+        while (next_line(file)) {
+            const char *at = file.line;
+            if (of_other_readings && take(at, "only "))
+                read_rare_reading(d, file, at);
+            else
+                read_tool_word(d, file, of_other_readings);
+        }
+    }
+}
+
+// surnames.txt: "金 김", a Hanja and its reading as a surname, other than its main one.
+void read_surnames(data &d)
+{
+    data_file file{};
+    open_data(file, d, "surnames.txt");
+    while (next_line(file)) {
+        const char *at = file.line;
+        char32_t hanja = 0;
+        char32_t syllable = 0;
+        if (!take_character(at, hanja) || !take(at, " ") || !take_character(at, syllable) ||
+            *at != '\0') {
+            fault(file.path, file.number, "a line is a Hanja, a space and its reading");
+            continue;
+        }
+        const int form = form_index(d, hanja);
+        const int run = run_of_reading(d, hanja, syllable);
+        if (form < 0 || unified_form(d, hanja) != hanja || run < 0 ||
+            d.main_reading_of[form] == 0 || d.main_reading_of[form] == run + 1) {
+            fault(file.path, file.number,
+                  "%s %s: not a unified Hanja and a reading of it other than its main one",
+                  text_of(hanja).bytes, text_of(syllable).bytes);
+            continue;
+        }
+        d.surname_run_of[form] = run + 1;
+    }
+}
+
+} // namespace hanja::generator

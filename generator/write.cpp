@@ -200,10 +200,26 @@ std::uint16_t entry_of_reading(const data &d, int reading, bool bu)
 }
 
 // The entry of the Hanja at a position, read as the syllable of a run.
+// Whether the Hanja of a unified form, by its place in the blocks that hold the Hanja, reads by
+// what character it is as well as by its reading: a numeral or 第, a surname, or the first Hanja
+// of a word of the dictionary that the tool holds.
+bool reads_by_character(const data &d, int form)
+{
+    const char32_t c = unicode::hanja_block_character(form);
+    if (rules::is_numeral(c) || c == rules::ordinal || d.surname_run_of[form] != 0)
+        return true;
+    for (int w = 0; w < d.tool_word_count; ++w)
+        if (d.tool_words[w].hanja[0] == c)
+            return true;
+    return false;
+}
+
 std::uint16_t text_entry(const data &d, int position, int run)
 {
-    const bool bu = form_index(d, d.source[position]) == unicode::hanja_block_index(bu_hanja);
-    return entry_of_reading(d, run + 1, bu);
+    const int form = form_index(d, d.source[position]);
+    const bool bu = form == unicode::hanja_block_index(bu_hanja);
+    return static_cast<std::uint16_t>(entry_of_reading(d, run + 1, bu) |
+                                      (reads_by_character(d, form) ? tables::by_character : 0));
 }
 
 // The entry of an ideograph beyond KS X 1001, read as the reading it takes in text.
@@ -357,14 +373,6 @@ void write_words(output &out, const data &d)
 // syllables or more that are made of them and another of its words, as 신 starts 신세대. By
 // syllable, a bit each.
 
-int child_in_trie(const data &d, int node, int syllable)
-{
-    for (int child = d.nodes[node].first_child; child != 0; child = d.nodes[child].next_sibling)
-        if (d.nodes[child].syllable == syllable)
-            return child;
-    return 0;
-}
-
 // Counts, for each word from the node on, its path so far being `path`, whether its tail after
 // the first syllable is a word too. Recursion as deep as the longest word.
 void count_prefixes( // NOLINT(misc-no-recursion)
@@ -448,7 +456,14 @@ void write_other_readings(output &out, const data &d)
         int listed[most_readings];
         const int readings = readings_in_words(d, hanja, reading, listed);
         for (int k = 0; k < readings; ++k) {
-            set_entry(lists, lists.count, static_cast<std::uint16_t>(reading[k]));
+            bool only_in_the_tools_words = false;
+            for (int r = 0; r < d.rare_count; ++r)
+                only_in_the_tools_words |=
+                    d.rare[r].hanja == hanja && d.rare[r].run + 1 == reading[k];
+            set_entry(
+                lists, lists.count,
+                static_cast<std::uint16_t>(
+                    reading[k] | (only_in_the_tools_words ? tables::only_in_the_tools_words : 0)));
             set_entry(lists, lists.count, static_cast<std::uint16_t>(listed[k]));
         }
         set_entry(lists, lists.count, 0);
@@ -721,6 +736,59 @@ void write_unihan_lists(output &out, const data &d)
     std::free(chains);
 }
 
+// The dictionary that the tool holds, in the order of its words' Hanja, the shorter of two that
+// start alike first.
+bool tool_word_before(const tool_word &a, const tool_word &b)
+{
+    for (int k = 0; k < a.length && k < b.length; ++k)
+        if (a.hanja[k] != b.hanja[k])
+            return a.hanja[k] < b.hanja[k];
+    return a.length < b.length;
+}
+
+void write_tool_words(output &out, const data &d)
+{
+    int order[most_tool_words];
+    for (int w = 0; w < d.tool_word_count; ++w) {
+        int at = w;
+        for (; at > 0 && tool_word_before(d.tool_words[w], d.tool_words[order[at - 1]]); --at)
+            order[at] = order[at - 1];
+        order[at] = w;
+    }
+    static unsigned char bytes[most_tool_words * (2 + 6 * longest_word)];
+    int size = 0;
+    entries at;
+    for (int i = 0; i < d.tool_word_count; ++i) {
+        const tool_word &w = d.tool_words[order[i]];
+        set_entry(at, i, static_cast<std::uint16_t>(size));
+        bool in_euc_kr = true;
+        for (int k = 0; k < w.length; ++k)
+            in_euc_kr &= d.slot_of_syllable[w.syllables[k]] != 0;
+        bytes[size++] = static_cast<unsigned char>(w.length);
+        bytes[size++] = in_euc_kr ? 1 : 0;
+        for (int k = 0; k < w.length; ++k)
+            for (int b = 0; b < 4; ++b)
+                bytes[size++] = static_cast<unsigned char>(w.hanja[k] >> (8 * b));
+        for (int k = 0; k < w.length; ++k)
+            for (int b = 0; b < 2; ++b)
+                bytes[size++] = static_cast<unsigned char>(w.syllables[k] >> (8 * b));
+    }
+    write_bytes(out, "unsigned char", "tool_words", bytes, size);
+    write_entries(out, "tool_word_at", at);
+    (void)std::fprintf(out.file, "const int tool_word_count = %d;\n\n", d.tool_word_count);
+    entries surnames;
+    int count = 0;
+    for (int form = 0; form < hanja_block_size; ++form) {
+        if (d.surname_run_of[form] == 0)
+            continue;
+        set_entry(surnames, surnames.count, static_cast<std::uint16_t>(form));
+        set_entry(surnames, surnames.count, static_cast<std::uint16_t>(d.surname_run_of[form]));
+        ++count;
+    }
+    write_entries(out, "surnames", surnames);
+    (void)std::fprintf(out.file, "const int surname_count = %d;\n\n", count);
+}
+
 void write_tables(const data &d, const char *path)
 {
     output out{path, std::fopen(path, "w")};
@@ -740,6 +808,7 @@ void write_tables(const data &d, const char *path)
     write_prefixes(out, d);
     write_other_readings(out, d);
     write_word_pairs(out, d);
+    write_tool_words(out, d);
     write_for_words(out, d);
     write_unihan_readings(out, d);
     write_unihan_lists(out, d);

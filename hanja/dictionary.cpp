@@ -209,6 +209,65 @@ void reading_of(const hanja_word &word, std::uint16_t *syllables)
         syllables[k] = static_cast<std::uint16_t>(next_character(at) - unicode::first_syllable);
 }
 
+// A word of the tool's: its length, whether EUC-KR holds its reading, its Hanja, its syllables.
+namespace
+{
+
+int tool_word_at(int i)
+{
+    return tables::entry(tables::tool_word_at, static_cast<std::size_t>(i));
+}
+
+char32_t tool_hanja(int at, int k)
+{
+    return tables::entry32(tables::tool_words + at + 2, static_cast<std::size_t>(k));
+}
+
+} // namespace
+
+int longest_tool_word(const char32_t *unified, int count, bool in_utf8, int &length)
+{
+    // The words that start with the first Hanja, then the longest of them that the run spells.
+    int w = tables::first_not_below(0, tables::tool_word_count, unified[0],
+                                    [](int i) { return tool_hanja(tool_word_at(i), 0); });
+    int longest = -1;
+    length = 0;
+    for (; w < tables::tool_word_count && tool_hanja(tool_word_at(w), 0) == unified[0]; ++w) {
+        const int at = tool_word_at(w);
+        const int of = tables::tool_words[at];
+        if (of > count || of <= length || (!in_utf8 && tables::tool_words[at + 1] == 0))
+            continue;
+        int k = 1;
+        while (k < of && tool_hanja(at, k) == unified[k])
+            ++k;
+        if (k == of) {
+            longest = at;
+            length = of;
+        }
+    }
+    return longest;
+}
+
+void reading_of_tool_word(int at, std::uint16_t *syllables)
+{
+    const int length = tables::tool_words[at];
+    const unsigned char *const reading = tables::tool_words + at + 2 + 4 * length;
+    for (int k = 0; k < length; ++k)
+        syllables[k] = tables::entry(reading, static_cast<std::size_t>(k));
+}
+
+int surname_reading(char32_t c)
+{
+    const int index = unicode::hanja_block_index(unified_form(c));
+    const auto hanja_at = [](int i) {
+        return static_cast<int>(tables::entry(tables::surnames, 2 * static_cast<std::size_t>(i)));
+    };
+    const int i = tables::first_not_below(0, tables::surname_count, index, hanja_at);
+    return i < tables::surname_count && hanja_at(i) == index
+               ? tables::entry(tables::surnames, 2 * static_cast<std::size_t>(i) + 1)
+               : 0;
+}
+
 } // namespace hanja::dictionary
 
 size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, size_t size,

@@ -27,6 +27,14 @@ const hanja_word *longest_word(const hanja_dictionary &d, const char32_t *unifie
 // The syllables of a word's reading, by their numbers in Unicode, one for each of its Hanja.
 void reading_of(const hanja_word &word, std::uint16_t *syllables);
 
+// The same of the dictionary that the tool holds (tables.h), which is searched as a caller's:
+// where the longest word is in tables::tool_words, or -1, and its length; and its reading.
+int longest_tool_word(const char32_t *unified, int count, bool in_utf8, int &length);
+void reading_of_tool_word(int at, std::uint16_t *syllables);
+
+// The reading of a Hanja as a surname, by number, where it differs from its main one; else 0.
+int surname_reading(char32_t c);
+
 } // namespace hanja::dictionary
 
 #endif

@@ -41,9 +41,15 @@ const conversion &conversion_of(const hanja_text *text)
 namespace
 {
 
+// 〇, the ideographic zero, which numbers in Hanja are written with (一九八〇年), is a digit that
+// continues a word, as an ASCII digit does.
+constexpr char32_t ideographic_zero = 0x3007;
+
 // A character by its code point, of size bytes.
 character classify(char32_t c, unsigned char size)
 {
+    if (c == ideographic_zero)
+        return {size, kind::letter, 0, no_syllable};
     if (unicode::is_hangul_syllable(c))
         return {size, kind::syllable, 0, static_cast<int>(c - unicode::first_syllable)};
     if (const int index = unicode::hanja_block_index(c); index >= 0) {
@@ -198,11 +204,11 @@ bool decide(const conversion &c, const run &r, const around &a, std::uint16_t *w
         after_first |= r.entries[i];
     bool by_words = false;
     if (words_may_matter(c, r.entries, r.count, r.whole, after_first)) {
-        // Words need the Hanja themselves where a dictionary is read, or a Hanja may take another
-        // of its readings.
+        // Words need the Hanja themselves where a dictionary is read, a Hanja may take another of
+        // its readings, or one reads by which character it is.
         char32_t characters[longest_read];
-        if (c.dictionary != nullptr ||
-            ((after_first | r.entries[0]) & tables::has_other_readings) != 0)
+        if (c.dictionary != nullptr || ((after_first | r.entries[0]) &
+                                        (tables::has_other_readings | tables::by_character)) != 0)
             for (int i = 0; i < r.count; ++i)
                 characters[i] = r.entries[i] != 0
                                     ? character_of(c.m.utf8, r.bytes + i * r.stride, size_in(r, i))
@@ -210,11 +216,8 @@ bool decide(const conversion &c, const run &r, const around &a, std::uint16_t *w
         const words::run_words run{r.entries, characters, r.count, c.m.utf8, r.whole, c.m.spelled};
         by_words = words::cut_by_words(run, a, c.dictionary, k);
     }
-    if (!by_words) {
-        k = {};
-        k.starts =
-            (a.starts_word ? 1U : 0U) | (r.whole && r.count == words_of_two_in ? 1U << 2 : 0U);
-    }
+    if (!by_words)
+        k = cut_by_the_rules(r.count, r.whole, a);
     apply_rules(r, a, k, c.m.spelled, written);
     return k.guessed;
 }

@@ -65,6 +65,42 @@ constexpr int before_d_or_j(int syllable)
     return syllable == bul ? bu : syllable;
 }
 
+// Numerals in Hanja. A numeral after a place value, or after 第, starts a word of its own, as the
+// spelling writes the numbers of the decimal system (六千六百六十六 육천육백육십육, 第六 제육); one
+// after a digit does not (五六十 오륙십).
+inline constexpr char32_t hanja_digits[] = {U'一', U'二', U'三', U'四', U'五',
+                                            U'六', U'七', U'八', U'九', U'零'};
+inline constexpr char32_t place_values[] = {U'十', U'百', U'千', U'萬', U'億', U'兆'};
+inline constexpr char32_t ordinal = U'第';
+
+template <int count>
+constexpr bool is_one_of(const char32_t (&characters)[count], char32_t c)
+{
+    for (const char32_t of : characters) // NOLINT(readability-use-anyofallof)
+        // cppcheck-suppress useStlAlgorithm
+        if (of == c)
+            return true;
+    return false;
+}
+
+constexpr bool is_hanja_digit(char32_t c)
+{
+    return is_one_of(hanja_digits, c);
+}
+
+constexpr bool is_place_value(char32_t c)
+{
+    return is_one_of(place_values, c);
+}
+
+constexpr bool is_numeral(char32_t c)
+{
+    return is_hanja_digit(c) || is_place_value(c);
+}
+
+// The surname's own: a Hanja that reads otherwise as a surname does so before 氏.
+inline constexpr char32_t surname_title = U'氏';
+
 } // namespace hanja::rules
 
 #endif

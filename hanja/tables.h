@@ -135,7 +135,9 @@ inline constexpr std::size_t euc_kr_form_size = 2;
 // listed under, by position; a character, by its place in the blocks that hold the Hanja
 // (unicode::hanja_block_index), as the code it stands for, or, a unified ideograph, as the main
 // reading of its Hanja.
-inline constexpr std::uint16_t reading_bits = 0x03FF;
+inline constexpr std::uint16_t reading_bits = 0x01FF;
+inline constexpr std::uint16_t by_character = 0x0200; // a numeral, a surname, or the first Hanja
+                                                      // of a word of the tool's own dictionary
 inline constexpr std::uint16_t is_bu = 0x0400;        // 不, which is 부 before ㄷ and ㅈ
 inline constexpr std::uint16_t is_ryeol = 0x0800;     // reads 렬 or 률
 inline constexpr std::uint16_t opens_ryeol = 0x1000;  // 렬 or 률 after its reading is 열 or 율
@@ -189,6 +191,22 @@ inline constexpr int words_after_a_prefix = 20;
 [[gnu::visibility("hidden")]] extern const unsigned char others_key_of_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char word_pairs[];
 [[gnu::visibility("hidden")]] extern const int pair_keys;
+
+// The dictionary that the tool holds, under the caller's: the words of sound_readings.txt and
+// other_readings.txt, in the order of their Hanja as a caller's dictionary is (dictionary.h), each
+// at tool_word_at: its length, then 1 where EUC-KR holds its reading, then its Hanja by unified
+// form, four bytes each, and its syllables by number, two bytes each, low byte first.
+[[gnu::visibility("hidden")]] extern const unsigned char tool_words[];
+[[gnu::visibility("hidden")]] extern const unsigned char tool_word_at[];
+[[gnu::visibility("hidden")]] extern const int tool_word_count;
+
+// The Hanja that read otherwise as a surname (surnames.txt): the place of each unified ideograph
+// in the blocks that hold the Hanja, in order, and the reading it takes as a surname.
+[[gnu::visibility("hidden")]] extern const unsigned char surnames[];
+[[gnu::visibility("hidden")]] extern const int surname_count;
+
+// In other_readings, a reading that a Hanja takes only in the words of the tool's dictionary.
+inline constexpr std::uint16_t only_in_the_tools_words = 0x8000;
 
 // The syllable of each form of each reading, by number: form f of reading r at 4 * r + f.
 [[gnu::visibility("hidden")]] extern const unsigned char reading_syllables[];

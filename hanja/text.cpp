@@ -145,7 +145,7 @@ template <class AfterFirst>
                                                        int count, AfterFirst after_first)
 {
     constexpr std::uint16_t looked_at =
-        tables::is_ryeol | tables::is_bu | tables::has_other_readings;
+        tables::is_ryeol | tables::is_bu | tables::has_other_readings | tables::by_character;
     return c.dictionary == nullptr && c.m.written != style::ruby &&
            c.m.written != style::guesses_marked && (all & looked_at) == 0 &&
            (count < 3 || (all & tables::starts_otherwise) == 0 ||

@@ -210,6 +210,15 @@ struct cut {
     std::uint16_t readings[longest_read];
 };
 
+// The cut of a run that no word reads: a word starts at its first Hanja where the rules have it
+// start one, and, in a whole run of exactly four, at its third.
+inline cut cut_by_the_rules(int count, bool whole, const around &a)
+{
+    cut k;
+    k.starts = (a.starts_word ? 1U : 0U) | (whole && count == words_of_two_in ? 1U << 2 : 0U);
+    return k;
+}
+
 // What a Hanja writes, by the rules: its reading in a form, reading * form_count + form; a
 // syllable by number, with fixed_syllable; or, as_it_is, its own bytes.
 inline constexpr std::uint16_t as_it_is = 0;
@@ -372,7 +381,9 @@ inline bool may_be_a_word_of_other_readings(std::uint16_t first, std::uint16_t s
 }
 
 // Whether a run of these entries, those after the first or'ed together, may be read otherwise by
-// words than by the rules alone, as most are not: where a dictionary is read; where a word of the
+// words than by the rules alone, as most are not: where a dictionary is read, or a Hanja reads by
+// which character it is, a numeral, a surname or the first of a word of the tool's own dictionary;
+// where a word of the
 // list may start after its first Hanja at one whose reading a word's start changes; or, in UTF-8,
 // where one word may spell the whole run with a reading other than a Hanja's main one. A word of
 // the list begins with a pair that may begin one.
@@ -380,7 +391,7 @@ inline bool may_be_a_word_of_other_readings(std::uint16_t first, std::uint16_t s
                                                     const std::uint16_t *entries, int count,
                                                     bool whole, std::uint16_t after_first)
 {
-    if (c.dictionary != nullptr)
+    if (c.dictionary != nullptr || ((after_first | entries[0]) & tables::by_character) != 0)
         return true;
     if (count >= 3 && (after_first & tables::starts_otherwise) != 0) {
         for (int i = 0; i + 1 < count; ++i)

@@ -94,6 +94,9 @@ readings readings_of(const run_words &r, int i)
         const std::uint16_t reading = tables::entry(tables::other_readings, at);
         if (reading == 0)
             break;
+        // A reading taken only in the tool's own words, which the dictionaries find.
+        if ((reading & tables::only_in_the_tools_words) != 0)
+            continue;
         found.of[found.count] = reading;
         found.listed[found.count++] = tables::entry(tables::other_readings, at + 1);
     }
@@ -202,7 +205,11 @@ void extend( // NOLINT(misc-no-recursion)
     const bool is_bu = (r.entries[j] & tables::is_bu) != 0;
     // A word that does not start the run is not the whole run: its Hanja take their main readings.
     const int choices = s.start == 0 ? s.of[j].count : 1;
+    // A reading that is another's form at a word's start, as 연 is 년's, reads only there.
+    const bool starts = length == 0 && (j > 0 || s.around->starts_word);
     for (int k = 0; k < choices; ++k) {
+        if (!starts && s.of[j].listed[k] != s.of[j].of[k])
+            continue;
         tables::form forms[2];
         const int form_count = forms_of(s, j, k, previous, forms);
         for (int f = 0; f < form_count; ++f) {
@@ -236,12 +243,18 @@ struct score {
     }
 };
 
-// What the best cut takes at each place: a word of the dictionary, one of the list, or the one
-// Hanja alone.
+// What the best cut takes at each place: a word of the caller's dictionary, one of the tool's,
+// one of the list, or the one Hanja alone.
 struct step {
     const hanja_word *dictionary_word;
+    int tool_word; // where in tables::tool_words, -1 for none
     int list_word; // -1 for none
     int length;
+
+    [[nodiscard]] bool by_a_dictionary() const
+    {
+        return dictionary_word != nullptr || tool_word >= 0;
+    }
 };
 
 // The cut of a run into words as it is chosen: what the best cut takes at each place, and the
@@ -251,13 +264,15 @@ struct choice {
     int next_forced[longest_read + 1];
 };
 
-// Starts the cut with the words of the dictionary, if any, the longest at each place from the
-// start; whether there are any.
-bool take_dictionary_words(const hanja_dictionary *d, const run_words &r, choice &c)
+// Starts the cut with the words of the dictionaries, the longest at each place from the start:
+// the caller's, where one is given, and else the tool's, where a Hanja of the run may start one of
+// its words; whether there are any.
+bool take_dictionary_words(const hanja_dictionary *d, bool of_the_tool, const run_words &r,
+                           choice &c)
 {
     for (int i = 0; i < r.count; ++i)
-        c.taken[i] = {nullptr, -1, 1};
-    if (d == nullptr)
+        c.taken[i] = {nullptr, -1, -1, 1};
+    if (d == nullptr && !of_the_tool)
         return false;
     // The ideographs by their unified forms, those without a reading as no ideograph, which ends
     // every word.
@@ -266,16 +281,20 @@ bool take_dictionary_words(const hanja_dictionary *d, const run_words &r, choice
         unified[i] = r.entries[i] != 0 ? dictionary::unified_form(r.characters[i]) : 0;
     bool any_word = false;
     for (int i = 0; i < r.count;) {
-        const hanja_word *word =
-            dictionary::longest_word(*d, unified + i, r.count - i, r.chooses_readings);
-        if (word == nullptr) {
-            ++i;
-            continue;
+        step &taken = c.taken[i];
+        if (d != nullptr)
+            taken.dictionary_word =
+                dictionary::longest_word(*d, unified + i, r.count - i, r.chooses_readings);
+        if (taken.dictionary_word != nullptr) {
+            taken.length = taken.dictionary_word->length;
+        } else if (of_the_tool && (r.entries[i] & tables::by_character) != 0) {
+            int length = 0;
+            taken.tool_word =
+                dictionary::longest_tool_word(unified + i, r.count - i, r.chooses_readings, length);
+            taken.length = taken.tool_word >= 0 ? length : 1;
         }
-        c.taken[i].dictionary_word = word;
-        c.taken[i].length = word->length;
-        any_word = true;
-        i += word->length;
+        any_word |= taken.by_a_dictionary();
+        i += taken.length;
     }
     return any_word;
 }
@@ -324,12 +343,12 @@ bool choose_cut(const search &s, choice &c)
     const run_words &r = *s.r;
     c.next_forced[r.count] = r.count;
     for (int i = r.count - 1; i >= 0; --i)
-        c.next_forced[i] = c.taken[i].dictionary_word != nullptr ? i : c.next_forced[i + 1];
+        c.next_forced[i] = c.taken[i].by_a_dictionary() ? i : c.next_forced[i + 1];
     score best[longest_read + 1];
     best[r.count] = {0, 0, 0};
     for (int i = r.count - 1; i >= 0; --i) {
         step &taken = c.taken[i];
-        if (taken.dictionary_word != nullptr) {
+        if (taken.by_a_dictionary()) {
             best[i] = best[i + taken.length];
             best[i].by_dictionary += taken.length;
             continue;
@@ -356,7 +375,7 @@ bool choose_cut(const search &s, choice &c)
 
 bool in_a_word(const step &taken)
 {
-    return taken.dictionary_word != nullptr || taken.list_word >= 0;
+    return taken.by_a_dictionary() || taken.list_word >= 0;
 }
 
 // A word of the list in the cut: where it starts, the readings it chooses, and where it ends.
@@ -386,8 +405,11 @@ void cut_chosen(const search &s, const choice &c, text::cut &into)
     into = {};
     for (int i = 0; i < r.count;) {
         const step &taken = c.taken[i];
-        if (taken.dictionary_word != nullptr) {
-            dictionary::reading_of(*taken.dictionary_word, into.readings + i);
+        if (taken.by_a_dictionary()) {
+            if (taken.dictionary_word != nullptr)
+                dictionary::reading_of(*taken.dictionary_word, into.readings + i);
+            else
+                dictionary::reading_of_tool_word(taken.tool_word, into.readings + i);
             into.fixed |= ((1U << taken.length) - 1) << i;
             i += taken.length;
             continue;
@@ -407,17 +429,86 @@ void cut_chosen(const search &s, const choice &c, text::cut &into)
     }
 }
 
+// Whether the list holds a word that the run's first Hanja starts, of two or more of its Hanja in
+// their main readings, as 金融 금융 of 金融危機, whether the search kept it or not.
+bool list_holds_a_word_from_the_first(const search &s)
+{
+    const run_words &r = *s.r;
+    int node = 0;
+    bool after_open = s.around->opens_ryeol;
+    for (int j = 0; j < r.count && r.entries[j] != 0; ++j) {
+        const int reading = r.entries[j] & tables::reading_bits;
+        const int listed = form_syllable(reading, tables::as_listed);
+        tables::form form = tables::as_listed;
+        if (j == 0 && s.around->starts_word)
+            form = tables::at_word_start;
+        else if (rules::is_ryeol_or_ryul(listed) && after_open)
+            form = tables::after_open_syllable;
+        const int syllable = form_syllable(reading, form);
+        node = child(node, syllable);
+        if (node == 0)
+            return false;
+        if (j >= 1 && (trie_node(node) & tables::ends_word) != 0)
+            return true;
+        after_open = rules::opens_ryeol(syllable);
+    }
+    return false;
+}
+
+// What the characters of a run say of it, beyond the words that it holds: a numeral after a place
+// value or 第 starts a word, one after a digit does not; and a surname reads as one at the start
+// of a whole run of two to four that no word of the list covers from there, or before 氏. Gives
+// whether they say anything.
+bool read_by_characters(const search &s, text::cut &into)
+{
+    const run_words &r = *s.r;
+    const text::cut before = into;
+    for (int i = 1; i < r.count; ++i) {
+        const char32_t c = r.entries[i] != 0 ? dictionary::unified_form(r.characters[i]) : 0;
+        const char32_t previous =
+            r.entries[i - 1] != 0 ? dictionary::unified_form(r.characters[i - 1]) : 0;
+        if (!rules::is_numeral(c) || (into.fixed >> i & 1U) != 0)
+            continue;
+        if (rules::is_place_value(previous) || previous == rules::ordinal)
+            into.starts |= 1U << i;
+        else if (rules::is_hanja_digit(previous))
+            into.starts &= ~(1U << i);
+    }
+    if (!r.chooses_readings)
+        return into.starts != before.starts;
+    const bool list_word_at_first = list_holds_a_word_from_the_first(s);
+    for (int i = 0; i < r.count; ++i) {
+        if (r.entries[i] == 0 || (into.fixed >> i & 1U) != 0)
+            continue;
+        const int reading = dictionary::surname_reading(r.characters[i]);
+        const bool at_start =
+            i == 0 && r.whole && r.count >= 2 && r.count <= 4 && !list_word_at_first;
+        const bool before_title =
+            i + 1 < r.count && r.entries[i + 1] != 0 &&
+            dictionary::unified_form(r.characters[i + 1]) == rules::surname_title;
+        if (reading == 0 || (!at_start && !before_title))
+            continue;
+        into.chosen |= 1U << i;
+        into.readings[i] = static_cast<std::uint16_t>(reading);
+    }
+    return into.starts != before.starts || into.chosen != before.chosen;
+}
+
 } // namespace
 
 bool cut_by_words(const run_words &r, const text::around &a, const hanja_dictionary *dictionary,
                   text::cut &into)
 {
     const bool with_dictionary = dictionary != nullptr;
+    std::uint16_t all = 0;
+    for (int i = 0; i < r.count; ++i)
+        all |= r.entries[i];
+    const bool by_characters = (all & tables::by_character) != 0;
     const at_stake stake = what_words_may_change(r);
-    if (!with_dictionary && stake == at_stake::nothing)
+    if (!with_dictionary && !by_characters && stake == at_stake::nothing)
         return false;
     choice c; // NOLINT(cppcoreguidelines-pro-type-member-init): filled for the run's Hanja
-    const bool any_word = take_dictionary_words(dictionary, r, c);
+    const bool any_word = take_dictionary_words(dictionary, by_characters, r, c);
     search s; // NOLINT(cppcoreguidelines-pro-type-member-init): its arrays are filled as it goes
     s.r = &r;
     s.around = &a;
@@ -426,12 +517,14 @@ bool cut_by_words(const run_words &r, const text::around &a, const hanja_diction
     s.pool_used = 0;
     if (r.count >= 2 && stake != at_stake::nothing)
         find_list_words(s);
-    if (!any_word && s.found_count == 0)
-        return false;
-    if (!choose_cut(s, c))
-        return false;
-    cut_chosen(s, c, into);
-    return true;
+    bool by_words = (any_word || s.found_count > 0) && choose_cut(s, c);
+    if (by_words)
+        cut_chosen(s, c, into);
+    else
+        into = text::cut_by_the_rules(r.count, r.whole, a);
+    if (by_characters)
+        by_words |= read_by_characters(s, into);
+    return by_words;
 }
 
 } // namespace hanja::words

@@ -31,7 +31,7 @@ expand_characters("${AT}" at)
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")
 foreach(data syllables.txt readings.txt compatibility.txt main_readings.txt words.txt
-    unihan_readings.txt)
+    unihan_readings.txt sound_readings.txt other_readings.txt surnames.txt)
   file(COPY "${SOURCE_DIR}/data/${data}" DESTINATION "${WORK_DIR}")
 endforeach()
 file(READ "${SOURCE_DIR}/data/${FILE}" data)
