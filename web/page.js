@@ -288,6 +288,12 @@ function update() {
     convertByWorkers(bytes, options, lines, detect).then((result) => {
         if (mine === generation)
             show(result, start);
+    }, (error) => {
+        if (mine !== generation)
+            return;
+        $('progress').hidden = true;
+        $('out').setAttribute('aria-busy', 'false');
+        $('status').textContent = `The text could not be converted: ${error.message}`;
     });
 }
 

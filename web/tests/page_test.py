@@ -203,16 +203,18 @@ def case_address(chromium, page_file, program):
                 [chromium, *browser.flags(profile), "--dump-dom",
                  Path(page_file).resolve().as_uri() + "#" + fragment],
                 capture_output=True, check=False, timeout=browser.PATIENCE)
-        return done.stdout.decode()
+        return done.stdout.decode(), done.returncode, done.stderr.decode(errors="replace")
 
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
         pages = list(pool.map(dumped, (fragment for fragment, _ in fragments)))
     failures = []
-    for (fragment, text), dom in zip(fragments, pages):
+    for (fragment, text), (dom, status, said) in zip(fragments, pages):
         out = OutOfPage()
         out.feed(dom)
         if not out.found:
-            failures.append(f"#{fragment}: no element whose id is out in the page:\n{dom[:2000]}")
+            said = "\n".join(line for line in said.splitlines() if "dbus" not in line)
+            failures.append(f"#{fragment}: no element whose id is out in the page (status "
+                            f"{status}):\n{dom[:2000]}\nchromium said:\n{said[-3000:]}")
             continue
         compare(failures, f"#{fragment}", program.text("-tu", text), "".join(out.text))
     finish(failures)
@@ -261,28 +263,34 @@ def case_styles(chromium, page_file, program):
 
 
 def case_large(chromium, page_file, program):
-    """A text of megabytes, converted in pieces by workers, in every style, and one of a single
-    line, which no worker shares; and a text typed while a large one is converted wins over it,
-    whichever ends first."""
-    instance, page = open_page(chromium, page_file)
+    """Texts of megabytes, converted in pieces by workers: one typed, then as files in UTF-8 in
+    every style, and one of a single line, which no worker shares; and a text typed while a large
+    one is converted wins over it, whichever ends first. (The files spare the text box, which
+    takes the browser seconds to lay out again for every change of a text so large.)"""
+    work = Path(tempfile.mkdtemp(prefix="hanja-web-large-"))
     text = large_text(3 << 20, 1)
     line = large_text(3 << 19, 5).replace("\n", " ")
     failures = []
+    instance, page = open_page(chromium, page_file)
     with instance:
-        for style in page.run("() => test.styles()"):
-            flags = flags_of(style["options"] | options_of_header()["UTF8"])
-            page.run("(options) => test.style(options)", style["options"])
-            compare(failures, f"{len(text)} characters in {style['label']} ({flags})",
-                    program.text(flags, text), page.run("(text) => test.type(text)", text))
-        compare(failures, f"{len(line)} characters in one line ({flags})",
-                program.text(flags, line), page.run("(text) => test.type(text)", line))
+        compare(failures, f"{len(text)} characters typed", program.text("-tu", text),
+                page.run("(text) => test.type(text)", text))
         last = page.run("""(large, small) => {
             const box = document.getElementById('text');
             box.value = large;
             box.dispatchEvent(new Event('input', {bubbles: true}));
             return test.type(small);
         }""", text, "大韓民國")
-        compare(failures, "a text typed over a large one", program.text(flags, "大韓民國"), last)
+        compare(failures, "a text typed over a large one", program.text("-tu", "大韓民國"), last)
+        page.run("(value) => test.encoding(value)", "utf-8")
+        for style in page.run("() => test.styles()"):
+            flags = flags_of(style["options"] | options_of_header()["UTF8"])
+            page.run("(options) => test.style(options)", style["options"])
+            for name, content in (("lines", text), ("line", line)):
+                path = work / f"{name}-{style['options']}.txt"
+                path.write_text(content, encoding="utf-8")
+                compare(failures, f"{len(content)} characters of {name} in {style['label']} "
+                        f"({flags})", program.text(flags, content), open_file(page, path)["out"])
         finish(failures, page)
 
 
