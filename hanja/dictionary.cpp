@@ -251,7 +251,7 @@ int longest_tool_word(const char32_t *unified, int count, bool in_utf8, int &len
 void reading_of_tool_word(int at, std::uint16_t *syllables)
 {
     const int length = tables::tool_words[at];
-    const unsigned char *const reading = tables::tool_words + at + 2 + 4 * length;
+    const unsigned char *const reading = tables::tool_words + at + 2 + std::ptrdiff_t{4} * length;
     for (int k = 0; k < length; ++k)
         syllables[k] = tables::entry(reading, static_cast<std::size_t>(k));
 }

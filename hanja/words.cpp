@@ -25,6 +25,12 @@ namespace hanja::words
 
 using text::longest_read;
 
+// The bit of Hanja i of a run, in the masks of a cut.
+constexpr std::uint32_t bit(int i)
+{
+    return std::uint32_t{1} << (static_cast<unsigned>(i) & 31U);
+}
+
 namespace
 {
 
@@ -190,40 +196,60 @@ int forms_of(const search &s, int j, int k, int previous, tables::form *forms)
     return 2;
 }
 
-// Extends the word from s.start to before Hanja j, at a node of the trie, given the syllable
-// written last and whether it was 不's: 부 only before ㄷ or ㅈ, and 불 only before any other.
-// Recursion as deep as a run is long, at most longest_read.
+// Where a word is, as it is being found: from s.start to before Hanja j, at a node of the trie,
+// after the syllable written last, and, where that was 不's, the syllable: 부 only before ㄷ or ㅈ,
+// and 불 only before any other; with so many readings other than the main ones.
+struct word_so_far {
+    int j;
+    int node;
+    int previous;
+    int previous_bu;
+    int other_readings;
+};
+
+void extend(search &s, const word_so_far &w);
+
+// Extends the word by reading k of Hanja j, in each form that it may take there.
+void extend_by_reading( // NOLINT(misc-no-recursion)
+    search &s, const word_so_far &w, int k)
+{
+    const int j = w.j;
+    const int length = j - s.start;
+    const bool is_bu = (s.r->entries[j] & tables::is_bu) != 0;
+    tables::form forms[2];
+    const int form_count = forms_of(s, j, k, w.previous, forms);
+    for (int f = 0; f < form_count; ++f) {
+        const int syllable = form_syllable(s.of[j].of[k], forms[f]);
+        if (w.previous_bu != 0 && (w.previous_bu == rules::bu) != rules::shortens_bul(syllable))
+            continue;
+        const int next = child(w.node, syllable);
+        if (next == 0)
+            continue;
+        s.path[length] = static_cast<std::uint16_t>(k << 2 | forms[f]);
+        const bool bu = is_bu && form_syllable(s.of[j].of[k], tables::as_listed) == rules::bul;
+        extend(s, {j + 1, next, syllable, bu ? syllable : 0, w.other_readings + (k > 0 ? 1 : 0)});
+    }
+}
+
+// Keeps the word so far, where it is one, and extends it by the Hanja after it. Recursion as deep
+// as a run is long, at most longest_read.
 void extend( // NOLINT(misc-no-recursion)
-    search &s, int j, int node, int previous, int previous_bu, int other_readings)
+    search &s, const word_so_far &w)
 {
     const run_words &r = *s.r;
+    const int j = w.j;
     const int length = j - s.start;
-    if (length >= 2 && (trie_node(node) & tables::ends_word) != 0 && previous_bu != rules::bu)
-        keep(s, length, other_readings);
+    if (length >= 2 && (trie_node(w.node) & tables::ends_word) != 0 && w.previous_bu != rules::bu)
+        keep(s, length, w.other_readings);
     if (j == r.count || r.entries[j] == 0)
         return;
-    const bool is_bu = (r.entries[j] & tables::is_bu) != 0;
     // A word that does not start the run is not the whole run: its Hanja take their main readings.
     const int choices = s.start == 0 ? s.of[j].count : 1;
     // A reading that is another's form at a word's start, as 연 is 년's, reads only there.
     const bool starts = length == 0 && (j > 0 || s.around->starts_word);
-    for (int k = 0; k < choices; ++k) {
-        if (!starts && s.of[j].listed[k] != s.of[j].of[k])
-            continue;
-        tables::form forms[2];
-        const int form_count = forms_of(s, j, k, previous, forms);
-        for (int f = 0; f < form_count; ++f) {
-            const int syllable = form_syllable(s.of[j].of[k], forms[f]);
-            if (previous_bu != 0 && (previous_bu == rules::bu) != rules::shortens_bul(syllable))
-                continue;
-            const int next = child(node, syllable);
-            if (next == 0)
-                continue;
-            s.path[length] = static_cast<std::uint16_t>(k << 2 | forms[f]);
-            const bool bu = is_bu && form_syllable(s.of[j].of[k], tables::as_listed) == rules::bul;
-            extend(s, j + 1, next, syllable, bu ? syllable : 0, other_readings + (k > 0 ? 1 : 0));
-        }
-    }
+    for (int k = 0; k < choices; ++k)
+        if (starts || s.of[j].listed[k] == s.of[j].of[k])
+            extend_by_reading(s, w, k);
 }
 
 // Cutting the run into words.
@@ -332,7 +358,7 @@ void find_list_words(search &s)
         if (!text::may_begin_a_word(r.entries[i], r.entries[i + 1]))
             continue;
         s.start = i;
-        extend(s, i, 0, unicode::syllable_count, 0, 0);
+        extend(s, {i, 0, unicode::syllable_count, 0, 0});
     }
     drop_words_after_a_lone_hanja(s);
 }
@@ -384,15 +410,15 @@ void take_list_word(const search &s, const found_word &w, text::cut &into)
     const int i = w.start;
     // The first Hanja of the run starts a word only where the rules have it start one.
     if (i > 0 || s.around->starts_word)
-        into.starts |= 1U << i;
+        into.starts |= bit(i);
     for (int k = 0; k < w.length; ++k) {
         if (k == w.length - 1)
-            into.word_ends |= 1U << (i + k);
+            into.word_ends |= bit(i + k);
         const readings &choices = s.of[i + k];
         const int which = s.pool[w.at + k] >> 2;
         if (which == 0)
             continue;
-        into.chosen |= 1U << (i + k);
+        into.chosen |= bit(i + k);
         into.readings[i + k] = s.r->spelled ? choices.of[which] : choices.listed[which];
     }
 }
@@ -410,7 +436,7 @@ void cut_chosen(const search &s, const choice &c, text::cut &into)
                 dictionary::reading_of(*taken.dictionary_word, into.readings + i);
             else
                 dictionary::reading_of_tool_word(taken.tool_word, into.readings + i);
-            into.fixed |= ((1U << taken.length) - 1) << i;
+            into.fixed |= (bit(taken.length) - 1) << (static_cast<unsigned>(i) & 31U);
             i += taken.length;
             continue;
         }
@@ -424,7 +450,7 @@ void cut_chosen(const search &s, const choice &c, text::cut &into)
             ++end;
         // After a word, one Hanja alone ends it, and two or more start another.
         if (i == 0 ? s.around->starts_word : end - i >= 2)
-            into.starts |= 1U << i;
+            into.starts |= bit(i);
         i = end;
     }
 }
@@ -470,9 +496,9 @@ bool read_by_characters(const search &s, text::cut &into)
         if (!rules::is_numeral(c) || (into.fixed >> i & 1U) != 0)
             continue;
         if (rules::is_place_value(previous) || previous == rules::ordinal)
-            into.starts |= 1U << i;
+            into.starts |= bit(i);
         else if (rules::is_hanja_digit(previous))
-            into.starts &= ~(1U << i);
+            into.starts &= ~(bit(i));
     }
     if (!r.chooses_readings)
         return into.starts != before.starts;
@@ -488,7 +514,7 @@ bool read_by_characters(const search &s, text::cut &into)
             dictionary::unified_form(r.characters[i + 1]) == rules::surname_title;
         if (reading == 0 || (!at_start && !before_title))
             continue;
-        into.chosen |= 1U << i;
+        into.chosen |= bit(i);
         into.readings[i] = static_cast<std::uint16_t>(reading);
     }
     return into.starts != before.starts || into.chosen != before.chosen;
@@ -508,7 +534,8 @@ bool cut_by_words(const run_words &r, const text::around &a, const hanja_diction
     if (!with_dictionary && !by_characters && stake == at_stake::nothing)
         return false;
     choice c; // NOLINT(cppcoreguidelines-pro-type-member-init): filled for the run's Hanja
-    const bool any_word = take_dictionary_words(dictionary, by_characters, r, c);
+    // The tool's own words are spelled as the spelling of today has them, which -n leaves out.
+    const bool any_word = take_dictionary_words(dictionary, by_characters && r.spelled, r, c);
     search s; // NOLINT(cppcoreguidelines-pro-type-member-init): its arrays are filled as it goes
     s.r = &r;
     s.around = &a;

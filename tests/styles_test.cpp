@@ -30,9 +30,9 @@ std::string convert_text(const std::string &text, unsigned options,
 // In UTF-8: a run of ideographs, each three bytes or, beyond the basic plane, four; and Hangul
 // syllables, all three bytes.
 const std::string ideographs =
-    "((?:[\\xE3-\\xE9\\xEF][\\x80-\\xBF]{2}|\\xF0[\\x90-\\xBF][\\x80-\\xBF]{2})+)";
-const std::string syllables = "((?:[\\xEA-\\xED][\\x80-\\xBF]{2})+)";
-const std::regex annotation(ideographs + "\\(" + syllables + "\\)");
+    R"(((?:[\xE3-\xE9\xEF][\x80-\xBF]{2}|\xF0[\x90-\xBF][\x80-\xBF]{2})+))";
+const std::string syllables = R"(((?:[\xEA-\xED][\x80-\xBF]{2})+))";
+const std::regex annotation(ideographs + R"(\()" + syllables + R"(\))");
 
 // What -a writes, its runs and readings written in the other style.
 std::string restyled(const std::string &annotated, const char *style)
@@ -77,9 +77,10 @@ TEST(Styles, WriteWhatAnnotationWritesInTheirOwnWay)
             for (const unsigned as_listed : {0U, HANJA_TEXT_AS_LISTED})
                 for (const hanja_dictionary *dictionary :
                      {&d, static_cast<hanja_dictionary *>(nullptr)})
-                    for (const std::string &utf8 : texts()) {
+                    for (const std::string &in_utf8_text : texts()) {
                         const bool in_utf8 = encoding != 0;
-                        const std::string text = in_utf8 ? utf8 : convert(utf8, "EUC-KR", "UTF-8");
+                        const std::string text =
+                            in_utf8 ? in_utf8_text : convert(in_utf8_text, "EUC-KR", "UTF-8");
                         if (text.empty())
                             continue; // beyond KS X 1001
                         const unsigned options = encoding | as_listed;
@@ -92,7 +93,8 @@ TEST(Styles, WriteWhatAnnotationWritesInTheirOwnWay)
                             in_utf8 ? written : convert(written, "EUC-KR", "UTF-8");
                         ASSERT_NE(annotated, text) << s.what;
                         EXPECT_EQ(convert_text(text, options | s.option, dictionary), expected)
-                            << s.what << ", options " << options << ": " << utf8.substr(0, 40);
+                            << s.what << ", options " << options << ": "
+                            << in_utf8_text.substr(0, 40);
                         EXPECT_EQ(convert_text(text, options | s.option, dictionary,
                                                {text.size() / 3, text.size() / 2}),
                                   expected)
