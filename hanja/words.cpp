@@ -481,6 +481,29 @@ bool list_holds_a_word_from_the_first(const search &s)
     return false;
 }
 
+// Whether the cut reads a Hanja of more than one reading by a guess: where the list holds the word
+// that the cut takes in another reading of that Hanja too, as it holds both 행렬 and 항렬 for 行列,
+// and no dictionary tells which.
+bool is_a_guess(const search &s, const choice &c)
+{
+    const run_words &r = *s.r;
+    for (int i = 0; i < r.count; i += c.taken[i].length) {
+        const int chosen = c.taken[i].list_word;
+        if (chosen < 0)
+            continue;
+        const found_word &w = s.found[chosen];
+        for (int k = 0; k < s.found_count; ++k) {
+            const found_word &other = s.found[k];
+            if (k == chosen || other.start != w.start || other.length != w.length)
+                continue;
+            for (int h = 0; h < w.length; ++h)
+                if (s.pool[w.at + h] >> 2 != s.pool[other.at + h] >> 2)
+                    return true;
+        }
+    }
+    return false;
+}
+
 // What the characters of a run say of it, beyond the words that it holds: a numeral after a place
 // value or 第 starts a word, one after a digit does not; and a surname reads as one at the start
 // of a whole run of two to four that no word of the list covers from there, or before 氏. Gives
@@ -545,9 +568,10 @@ bool cut_by_words(const run_words &r, const text::around &a, const hanja_diction
     if (r.count >= 2 && stake != at_stake::nothing)
         find_list_words(s);
     bool by_words = (any_word || s.found_count > 0) && choose_cut(s, c);
-    if (by_words)
+    if (by_words) {
         cut_chosen(s, c, into);
-    else
+        into.guessed = is_a_guess(s, c);
+    } else
         into = text::cut_by_the_rules(r.count, r.whole, a);
     if (by_characters)
         by_words |= read_by_characters(s, into);

@@ -1,7 +1,7 @@
 // The ways a text may print its Hanja beside their readings, through the library: the reading, then
 // the run in parentheses, and HTML ruby, each held to what the run, then the reading in
 // parentheses, writes of the same text, in either encoding, with and without the initial-sound
-// rule and a dictionary, cut anywhere; and ruby's tags, which stay as they are.
+// rule and a dictionary, cut anywhere; ruby's tags, which stay as they are; and the guesses marked.
 
 #include <hanja/hanja.h>
 
@@ -145,7 +145,12 @@ INSTANTIATE_TEST_SUITE_P(
         case_of_style{"a tag that does not end holds the rest", "大<b 韓國", ruby,
                       "<ruby>大<rp>(</rp><rt>대</rt><rp>)</rp></ruby><b 韓國"},
         case_of_style{"ruby with -n", "李", ruby | HANJA_TEXT_AS_LISTED,
-                      "<ruby>李<rp>(</rp><rt>리</rt><rp>)</rp></ruby>"}),
+                      "<ruby>李<rp>(</rp><rt>리</rt><rp>)</rp></ruby>"},
+        // 行列 is 행렬, a procession, and 항렬, a generation of a family; 行 of 行列式 is 행 alone.
+        case_of_style{"a guess is marked", "行列과 行列式", HANJA_TEXT_MARK_GUESSES,
+                      "행렬(行列)과 행렬식"},
+        case_of_style{"what a word of the tool's own says is no guess", "音樂 大韓民國",
+                      HANJA_TEXT_MARK_GUESSES, "음악 대한민국"}),
     case_name{});
 
 } // namespace

@@ -342,11 +342,21 @@ TEST_F(EveryHanja, BeyondKsX1001ReadsInUtf8AsUnihanHasIt)
     EXPECT_EQ(chosen_by_ks_x_1002, 15);
 }
 
-// Words, phrases, names and places of the tests' own table, each a text of its own, read as Korean
-// writes them: but for those the table says no word list can know.
-TEST(Words, ReadAsTheTableOfTheTestsWritesThem)
+// Words, phrases, names and places of the tests' own tables, each a text of its own, read as Korean
+// writes them: but for those the tables say the tool cannot know.
+struct table_counts {
+    const char *file;
+    int read;
+    int left_out;
+};
+
+class Words : public testing::TestWithParam<table_counts>
 {
-    std::ifstream table(std::string(HANJA_SOURCE_DIR) + "/tests/words.tsv");
+};
+
+TEST_P(Words, ReadAsTheTablesOfTheTestsWriteThem)
+{
+    std::ifstream table(std::string(HANJA_SOURCE_DIR) + "/tests/" + GetParam().file);
     ASSERT_TRUE(table.is_open());
     int read = 0;
     int left_out = 0;
@@ -364,9 +374,13 @@ TEST(Words, ReadAsTheTableOfTheTestsWritesThem)
         EXPECT_EQ(convert_text(text, HANJA_TEXT_UTF8), reading) << text;
         ++read;
     }
-    EXPECT_EQ(read, 240);
-    EXPECT_EQ(left_out, 6);
+    EXPECT_EQ(read, GetParam().read);
+    EXPECT_EQ(left_out, GetParam().left_out);
 }
+
+INSTANTIATE_TEST_SUITE_P(Tables, Words,
+                         testing::Values(table_counts{"words.tsv", 244, 2},
+                                         table_counts{"readings.tsv", 61, 1}));
 
 // A byte that is not well-formed is copied as it is, and a Hanja after it starts a word.
 TEST(NotWellFormed, EveryLoneByteOfUtf8IsCopiedAndIsNoLetter)
