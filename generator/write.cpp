@@ -201,13 +201,20 @@ std::uint16_t entry_of_reading(const data &d, int reading, bool bu)
 
 // The entry of the Hanja at a position, read as the syllable of a run.
 // Whether the Hanja of a unified form, by its place in the blocks that hold the Hanja, reads by
-// what character it is as well as by its reading: a numeral or 第, a surname, or the first Hanja
-// of a word of the dictionary that the tool holds.
+// what character it is as well as by its reading: a numeral whose reading a word's start changes,
+// as 六 륙, a surname, or the first Hanja of a word of the dictionary that the tool holds.
 bool reads_by_character(const data &d, int form)
 {
     const char32_t c = unicode::hanja_block_character(form);
-    if (rules::is_numeral(c) || c == rules::ordinal || d.surname_run_of[form] != 0)
+    if (d.surname_run_of[form] != 0)
         return true;
+    if (rules::is_hanja_digit(c)) {
+        const int main = d.main_reading_of[form];
+        const int listed =
+            number_of(d.runs[main != 0 ? main - 1 : d.readings_of_character[form].run[0]].syllable);
+        if (rules::at_word_start(listed) != listed)
+            return true;
+    }
     for (int w = 0; w < d.tool_word_count; ++w)
         if (d.tool_words[w].hanja[0] == c)
             return true;
@@ -578,6 +585,67 @@ void set_pairs(const data &d, const pair_keys &k, unsigned char *pairs)
     }
 }
 
+// The keys that a Hanja, by unified form, has in either encoding: the reading of each of its codes,
+// and, where words may read it by any of more, the key of all of them.
+int keys_of_hanja(const data &d, const pair_keys &k, char32_t c, int *keys)
+{
+    int count = 0;
+    const int form = form_index(d, c);
+    if (form < 0)
+        return 0;
+    const readings &r = d.readings_of_character[form];
+    for (int i = 0; i < r.count; ++i)
+        keys[count++] = r.run[i] + 1;
+    if (r.count > 1 && d.main_reading_of[form] != 0 && k.union_key[d.main_reading_of[form]] != 0)
+        keys[count++] = k.union_key[d.main_reading_of[form]];
+    return count;
+}
+
+void set_pair(unsigned char *pairs, const pair_keys &k, int first, int second)
+{
+    const std::size_t bit = at_most(first) * at_most(k.count) + at_most(second);
+    pairs[bit / 8] = static_cast<unsigned char>(pairs[bit / 8] | 1U << (bit % 8));
+}
+
+// The pairs of Hanja that may ask for a run to be read by what characters they are: the first two
+// of a word of the tool's own dictionary; a place value, 第 or a digit before a numeral that a
+// word's start changes, as 六 륙; and a surname before anything.
+void set_pairs_of_characters(const data &d, const pair_keys &k, unsigned char *pairs)
+{
+    int firsts[most_readings + 1];
+    int seconds[most_readings + 1];
+    const auto set = [&](char32_t a, char32_t b) {
+        const int first_count = keys_of_hanja(d, k, a, firsts);
+        const int second_count = keys_of_hanja(d, k, b, seconds);
+        for (int i = 0; i < first_count; ++i)
+            for (int j = 0; j < second_count; ++j)
+                set_pair(pairs, k, firsts[i], seconds[j]);
+    };
+    for (int w = 0; w < d.tool_word_count; ++w)
+        set(d.tool_words[w].hanja[0], d.tool_words[w].hanja[1]);
+    for (const char32_t numeral : rules::hanja_digits) {
+        const int form = form_index(d, numeral);
+        const int main = form >= 0 ? d.main_reading_of[form] : 0;
+        const int listed =
+            number_of(d.runs[main != 0 ? main - 1 : d.readings_of_character[form].run[0]].syllable);
+        if (rules::at_word_start(listed) == listed)
+            continue;
+        for (const char32_t before : rules::place_values)
+            set(before, numeral);
+        for (const char32_t before : rules::hanja_digits)
+            set(before, numeral);
+        set(rules::ordinal, numeral);
+    }
+    for (int form = 0; form < hanja_block_size; ++form) {
+        if (d.surname_run_of[form] == 0)
+            continue;
+        const int count = keys_of_hanja(d, k, unicode::hanja_block_character(form), firsts);
+        for (int i = 0; i < count; ++i)
+            for (int second = 1; second < k.count; ++second)
+                set_pair(pairs, k, firsts[i], second);
+    }
+}
+
 void write_word_pairs(output &out, const data &d)
 {
     const int readings = d.reading_count + 1;
@@ -603,6 +671,9 @@ void write_word_pairs(output &out, const data &d)
     write_entries(out, "union_key_of_reading", union_of_reading);
     write_entries(out, "others_key_of_reading", others_of_reading);
     write_bytes(out, "unsigned char", "word_pairs", pairs, static_cast<int>((bits + 7) / 8));
+    std::memset(pairs, 0, (bits + 7) / 8);
+    set_pairs_of_characters(d, k, pairs);
+    write_bytes(out, "unsigned char", "character_pairs", pairs, static_cast<int>((bits + 7) / 8));
     (void)std::fprintf(out.file, "const int pair_keys = %d;\n\n", k.count);
     std::free(pairs);
     std::free(k.syllable_key_count);

@@ -136,8 +136,8 @@ inline constexpr std::size_t euc_kr_form_size = 2;
 // (unicode::hanja_block_index), as the code it stands for, or, a unified ideograph, as the main
 // reading of its Hanja.
 inline constexpr std::uint16_t reading_bits = 0x01FF;
-inline constexpr std::uint16_t by_character = 0x0200; // a numeral, a surname, or the first Hanja
-                                                      // of a word of the tool's own dictionary
+inline constexpr std::uint16_t by_character = 0x0200; // a numeral such as 六, a surname, or the
+                                                      // first of a word of the tool's own
 inline constexpr std::uint16_t is_bu = 0x0400;        // 不, which is 부 before ㄷ and ㅈ
 inline constexpr std::uint16_t is_ryeol = 0x0800;     // reads 렬 or 률
 inline constexpr std::uint16_t opens_ryeol = 0x1000;  // 렬 or 률 after its reading is 열 or 율
@@ -190,6 +190,10 @@ inline constexpr int words_after_a_prefix = 20;
 [[gnu::visibility("hidden")]] extern const unsigned char union_key_of_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char others_key_of_reading[];
 [[gnu::visibility("hidden")]] extern const unsigned char word_pairs[];
+// The same of the pairs that may ask for a run to be read by what characters they are
+// (tables::by_character): the first two Hanja of a word of the tool's own dictionary, a place
+// value, 第 or a digit before a numeral such as 六, and a surname before any.
+[[gnu::visibility("hidden")]] extern const unsigned char character_pairs[];
 [[gnu::visibility("hidden")]] extern const int pair_keys;
 
 // The dictionary that the tool holds, under the caller's: the words of sound_readings.txt and

@@ -354,10 +354,12 @@ inline bool shortens(int syllable)
                : reading;
 }
 
-[[gnu::always_inline]] inline bool pair_may_begin_a_word(std::size_t first, std::size_t second)
+[[gnu::always_inline]] inline bool
+pair_may_begin_a_word(std::size_t first, std::size_t second,
+                      const unsigned char *pairs = tables::word_pairs)
 {
     const std::size_t bit = first * static_cast<std::size_t>(tables::pair_keys) + second;
-    return (tables::word_pairs[bit / 8] >> (bit % 8) & 1U) != 0;
+    return (pairs[bit / 8] >> (bit % 8) & 1U) != 0;
 }
 
 [[gnu::always_inline]] inline bool may_begin_a_word(std::uint16_t first, std::uint16_t second)
@@ -391,8 +393,13 @@ inline bool may_be_a_word_of_other_readings(std::uint16_t first, std::uint16_t s
                                                     const std::uint16_t *entries, int count,
                                                     bool whole, std::uint16_t after_first)
 {
-    if (c.dictionary != nullptr || ((after_first | entries[0]) & tables::by_character) != 0)
+    if (c.dictionary != nullptr)
         return true;
+    if (((after_first | entries[0]) & tables::by_character) != 0)
+        for (int i = 0; i + 1 < count; ++i)
+            if (pair_may_begin_a_word(pair_key(entries[i]), pair_key(entries[i + 1]),
+                                      tables::character_pairs))
+                return true;
     if (count >= 3 && (after_first & tables::starts_otherwise) != 0) {
         for (int i = 0; i + 1 < count; ++i)
             if (may_begin_a_word(entries[i], entries[i + 1]))

@@ -513,7 +513,9 @@ bool read_by_characters(const search &s, text::cut &into)
     const run_words &r = *s.r;
     const text::cut before = into;
     for (int i = 1; i < r.count; ++i) {
-        const char32_t c = r.entries[i] != 0 ? dictionary::unified_form(r.characters[i]) : 0;
+        if ((r.entries[i] & tables::by_character) == 0)
+            continue;
+        const char32_t c = dictionary::unified_form(r.characters[i]);
         const char32_t previous =
             r.entries[i - 1] != 0 ? dictionary::unified_form(r.characters[i - 1]) : 0;
         if (!rules::is_numeral(c) || (into.fixed >> i & 1U) != 0)
@@ -527,7 +529,7 @@ bool read_by_characters(const search &s, text::cut &into)
         return into.starts != before.starts;
     const bool list_word_at_first = list_holds_a_word_from_the_first(s);
     for (int i = 0; i < r.count; ++i) {
-        if (r.entries[i] == 0 || (into.fixed >> i & 1U) != 0)
+        if ((r.entries[i] & tables::by_character) == 0 || (into.fixed >> i & 1U) != 0)
             continue;
         const int reading = dictionary::surname_reading(r.characters[i]);
         const bool at_start =
