@@ -1,7 +1,42 @@
 #include "operands.h"
 
+#include "utf8.h"
+
 #include <cstring>
 #include <string_view>
+
+namespace
+{
+
+// Whether bytes may be shown as they are to a terminal of the encoding in use, which reads them as
+// text: printable ASCII, and characters of the encoding that are no control, all of them whole.
+bool printable(std::string_view bytes, bool in_utf8)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[at]);
+        if (lead >= 0x20 && lead < 0x7F) {
+            ++at;
+            continue;
+        }
+        if (lead < 0x80 || at + 1 == bytes.size())
+            return false;
+        if (!in_utf8) {
+            const auto trail = static_cast<unsigned char>(bytes[at + 1]);
+            if (lead < 0xA1 || lead > 0xFE || trail < 0xA1 || trail > 0xFE)
+                return false;
+            at += 2;
+            continue;
+        }
+        const std::size_t length = utf8::character_length(bytes.substr(at));
+        const char32_t c = utf8::decode(bytes.substr(at, length));
+        if (c == utf8::not_one_character || c < 0xA0)
+            return false;
+        at += length;
+    }
+    return true;
+}
+
+} // namespace
 
 bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *> operands,
                       bool options_ended)
@@ -19,8 +54,26 @@ bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *
         add_number(m, i + 1);
         add(m, " is not one ");
         add(m, character_asked(kind));
-        add(m, operand.empty() ? ": it is empty" : ":");
-        add_hex(m, operand);
+        // By its text, where the terminal can show it and it is short enough to be seen whole,
+        // and by its bytes, which say what it is.
+        constexpr std::size_t longest_shown = 48;
+        if (operand.empty()) {
+            add(m, ": it is empty");
+        } else if (operand.size() <= longest_shown && printable(operand, kind.utf8)) {
+            add(m, ": ");
+            add(m, operand);
+            add(m, " (");
+            constexpr char digits[] = "0123456789ABCDEF";
+            for (std::size_t i = 0; i < operand.size(); ++i) {
+                const auto byte = static_cast<unsigned char>(operand[i]);
+                const char hex[] = {' ', digits[byte >> 4], digits[byte & 0xF]};
+                add(m, i == 0 ? std::string_view(hex + 1, 2) : std::string_view(hex, 3));
+            }
+            add(m, ")");
+        } else {
+            add(m, ":");
+            add_hex(m, operand);
+        }
         // At a UTF-8 terminal, the likeliest slip of all; then an option given after the first
         // operand, which getopt(3) too takes for an operand.
         if (!kind.utf8 && answer_to({.readings = kind.readings, .utf8 = true}, operand) != nullptr)

@@ -9,9 +9,10 @@
 
 // Looks up every operand, each of which must be exactly one character of the kind asked, and puts
 // its answer in its place: the answers are looked up once, and nothing is allocated for them.
-// Each operand that is not of the kind asked is named on err, by its place and its bytes in
-// hexadecimal, which may be anything and are not written to a terminal as they are; one that looks
-// like an option is said to be one, unless the options were ended by "--". Gives whether every
+// Each operand that is not of the kind asked is named on err, by its place, by its text where a
+// terminal of the encoding in use shows it as text and it is short, and by its bytes in
+// hexadecimal, which may be anything; one that looks like an option is said to be one, unless the
+// options were ended by "--". Gives whether every
 // operand was answered.
 bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *> operands,
                       bool options_ended = false);

@@ -54,8 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       {ga + ga},
                       "",
-                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: "
-                      "B0 A1 B0 A1\n"},
+                      "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: " + ga +
+                          ga + " (B0 A1 B0 A1)\n"},
         operands_case{"empty",
                       {},
                       {""},
@@ -66,13 +66,15 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       {ga, "a", gad, rak},
                       "",
-                      "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 61\n"
-                      "hanja: operand 4 is not one KS X 1001 Hangul syllable in EUC-KR: E4 C5\n"},
+                      "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: a (61)\n"
+                      "hanja: operand 4 is not one KS X 1001 Hangul syllable in EUC-KR: " +
+                          rak + " (E4 C5)\n"},
         operands_case{"r a syllable",
                       hanja_in_euc_kr,
                       {ga},
                       "",
-                      "hanja: operand 1 is not one KS X 1001 Hanja in EUC-KR: B0 A1\n"},
+                      "hanja: operand 1 is not one KS X 1001 Hanja in EUC-KR: " + ga +
+                          " (B0 A1)\n"},
         operands_case{"u EUC-KR",
                       syllable_in_utf8,
                       {ga},
@@ -104,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                       hanja_in_utf8,
                       {utf8_ga},
                       "",
-                      "hanja: operand 1 is not one CJK ideograph in UTF-8: EA B0 80\n"}),
+                      "hanja: operand 1 is not one CJK ideograph in UTF-8: 가 (EA B0 80)\n"}),
     case_name{});
 
 // A bad operand too long to name whole, one that looks like an option too, of every length: its

@@ -188,30 +188,32 @@ INSTANTIATE_TEST_SUITE_P(
         command_line_case{"bad operand: nothing answered",
                           {ga, "x"},
                           "",
-                          "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 78\n",
+                          "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: x "
+                          "(78)\n",
                           2},
         command_line_case{"two dashes, then an option is an operand",
                           {"--", "-u"},
                           "",
-                          "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: 2D "
-                          "75\n",
+                          "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: -u "
+                          "(2D 75)\n",
                           2},
         command_line_case{"options come before operands",
                           {ga, "-u"},
                           "",
-                          "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: 2D "
-                          "75; -u is an option, and options come first\n",
+                          "hanja: operand 2 is not one KS X 1001 Hangul syllable in EUC-KR: -u "
+                          "(2D 75); -u is an option, and options come first\n",
                           2},
         command_line_case{"an option after operands is said to be one",
                           {"-u", "가", "-r"},
                           "",
-                          "hanja: operand 2 is not one Hangul syllable in UTF-8: 2D 72; -r is an "
-                          "option, and options come first\n",
+                          "hanja: operand 2 is not one Hangul syllable in UTF-8: -r (2D 72); -r is "
+                          "an option, and options come first\n",
                           2},
         command_line_case{"a dash alone is an operand",
                           {"-"},
                           "",
-                          "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: 2D\n",
+                          "hanja: operand 1 is not one KS X 1001 Hangul syllable in EUC-KR: - "
+                          "(2D)\n",
                           2},
         command_line_case{"unknown option", {"-z"}, "", "hanja: unknown option -z" + see_help, 2},
         command_line_case{"unknown option among known ones",
@@ -263,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
         command_line_case{"ideograph unassigned in Unicode",
                           {"-ru", "\xEF\xA9\xAE"},
                           "",
-                          "hanja: operand 1 is not one CJK ideograph in UTF-8: EF A9 AE\n",
+                          "hanja: operand 1 is not one CJK ideograph in UTF-8: \uFA6E (EF A9 AE)\n",
                           2},
         command_line_case{"version", {"--version"}, "hanja " HANJA_VERSION "\n", "", 0}),
     case_name{});
