@@ -87,13 +87,55 @@ std::size_t words_in(const char *bytes, std::size_t size)
     return lines < most ? lines : most;
 }
 
+// Where a line of the dictionaries' is, by where it starts: the file, and the number of the line.
+struct place {
+    std::size_t file;
+    std::size_t line;
+};
+
+place place_of(const dictionaries &d, const char *at)
+{
+    std::size_t f = 0;
+    while (f + 1 < d.files && !(at >= d.lines[f] && at < d.lines[f] + d.sizes[f]))
+        ++f;
+    std::size_t line = 1;
+    for (const char *c = d.lines[f]; c < at; ++c)
+        line += *c == '\n' ? 1 : 0;
+    return {f, line};
+}
+
+void add_place(message &m, std::span<const char *const> files, const place &p, std::size_t keep)
+{
+    add_printable(m, files[p.file], keep);
+    add(m, ":");
+    add_number(m, p.line);
+}
+
+// Says of each word given twice with two readings where it is, and which is read.
+void tell_words_twice(std::span<const char *const> files, const dictionaries &d, std::FILE *err)
+{
+    std::size_t next = 0;
+    const char *read = nullptr;
+    const char *unread = nullptr;
+    while (hanja_dictionary_twice(&d.words, &next, &read, &unread) != 0) {
+        const auto *const tab = static_cast<const char *>(std::memchr(unread, '\t', 4 * 32));
+        message m;
+        add_place(m, files, place_of(d, unread), 160);
+        add(m, ": ");
+        add_printable(m, {unread, static_cast<std::size_t>(tab - unread)}, 120);
+        add(m, " is given again, with another reading; the first, at ");
+        add_place(m, files, place_of(d, read), 8);
+        add(m, ", is read");
+        tell(err, m);
+    }
+}
+
 bool read_into(std::span<const char *const> files, unsigned options, dictionaries &into,
                std::FILE *err)
 {
-    std::size_t sizes[dictionaries::most] = {};
     std::size_t room = 0;
     for (const char *file : files) {
-        std::size_t &size = sizes[into.files];
+        std::size_t &size = into.sizes[into.files];
         bool too_large = false;
         char *const bytes = read_whole(file, size, too_large);
         if (too_large) {
@@ -123,7 +165,7 @@ bool read_into(std::span<const char *const> files, unsigned options, dictionarie
     for (std::size_t i = 0; i < into.files; ++i) {
         const char *why = nullptr;
         const std::size_t line =
-            hanja_dictionary_add(&into.words, into.lines[i], sizes[i], options, &why);
+            hanja_dictionary_add(&into.words, into.lines[i], into.sizes[i], options, &why);
         if (line != 0) {
             message m;
             add_printable(m, files[i], 24 + std::strlen(why));
@@ -136,6 +178,7 @@ bool read_into(std::span<const char *const> files, unsigned options, dictionarie
         }
     }
     hanja_dictionary_ready(&into.words);
+    tell_words_twice(files, into, err);
     return true;
 }
 

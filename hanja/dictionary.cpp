@@ -310,6 +310,59 @@ size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *lines, siz
     return 0;
 }
 
+namespace
+{
+
+// Whether two words of a dictionary spell the same Hanja, and whether they read alike.
+bool same_hanja(const hanja_word &a, const hanja_word &b)
+{
+    using namespace hanja::dictionary;
+    if (a.first != b.first || a.second != b.second || a.length != b.length)
+        return false;
+    const char *at_a = a.hanja;
+    const char *at_b = b.hanja;
+    for (int k = 0; k < a.length; ++k)
+        if (next_ideograph(at_a) != next_ideograph(at_b))
+            return false;
+    return true;
+}
+
+bool same_reading(const hanja_word &a, const hanja_word &b)
+{
+    std::uint16_t of_a[HANJA_WORD_LONGEST];
+    std::uint16_t of_b[HANJA_WORD_LONGEST];
+    hanja::dictionary::reading_of(a, of_a);
+    hanja::dictionary::reading_of(b, of_b);
+    for (int k = 0; k < a.length; ++k)
+        if (of_a[k] != of_b[k])
+            return false;
+    return true;
+}
+
+} // namespace
+
+int hanja_dictionary_twice(const hanja_dictionary *dictionary, size_t *next, const char **read,
+                           const char **unread)
+{
+    // The words of a word are together, the one added first first.
+    const hanja_word *const words = dictionary->words;
+    for (std::size_t i = *next; i < dictionary->count; ++i) {
+        if (i == 0 || !same_hanja(words[i - 1], words[i]))
+            continue;
+        std::size_t first = i - 1;
+        while (first > 0 && same_hanja(words[first - 1], words[i]))
+            --first;
+        if (same_reading(words[first], words[i]))
+            continue;
+        *read = words[first].hanja;
+        *unread = words[i].hanja;
+        *next = i + 1;
+        return 1;
+    }
+    *next = dictionary->count;
+    return 0;
+}
+
 void hanja_dictionary_ready(hanja_dictionary *dictionary)
 {
     using namespace hanja::dictionary;

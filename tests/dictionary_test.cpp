@@ -137,6 +137,28 @@ TEST(ReadByDictionary, OfTheOtherEncodingOnlyWhereItHoldsTheReadings)
     EXPECT_EQ(convert_in_pieces("金九", HANJA_TEXT_UTF8, {}, &for_euc_kr.dictionary).text, "김구");
 }
 
+// A word given twice with two readings is found, with both of its lines, the first read; a word
+// given twice alike, or words that only start alike, are not.
+TEST(ReadByDictionary, TellsOfAWordGivenTwiceWithTwoReadings)
+{
+    const dictionary_of words(
+        "行列\t항렬\n行列式\t행렬식\n大韓\t대한\n行列\t행렬\n大韓\t대한\n行列\t"
+        "행렬\n");
+    const char *const lines = words.lines.data();
+    std::vector<std::pair<std::size_t, std::size_t>> twice;
+    std::size_t next = 0;
+    const char *read = nullptr;
+    const char *unread = nullptr;
+    while (hanja_dictionary_twice(&words.dictionary, &next, &read, &unread) != 0)
+        twice.emplace_back(read - lines, unread - lines);
+    const std::size_t first = 0;
+    const std::size_t second = words.lines.find("行列\t행렬\n");
+    const std::size_t third = words.lines.rfind("行列\t행렬\n");
+    EXPECT_EQ(twice,
+              (std::vector<std::pair<std::size_t, std::size_t>>{{first, second}, {first, third}}));
+    EXPECT_EQ(convert_in_pieces("行列", HANJA_TEXT_UTF8, {}, &words.dictionary).text, "항렬");
+}
+
 // However the text is cut, it reads the same.
 TEST(ReadByDictionary, AnyCutWritesTheSame)
 {

@@ -606,6 +606,21 @@ TEST_F(ProgramText, ReadsByTheDictionariesGiven)
         convert("항렬 항렬식 김구 국제노동기구\n", "EUC-KR", "UTF-8"));
 }
 
+// A word given twice with two readings is said, with both of its places; the first is read, and
+// the text is converted all the same.
+TEST_F(ProgramText, SaysOfAWordGivenTwiceWithTwoReadings)
+{
+    const std::string first = write_file("first", "\xEF\xBB\xBF行列\t항렬\n");
+    const std::string second = write_file("second", "# names\n大韓\t대한\n行列\t행렬\n");
+    const program_result result =
+        run("行列", standard_output::pipe, {"-tu", "-d", first, "-d", second});
+    EXPECT_EQ(result.output, "항렬");
+    EXPECT_EQ(result.errors, "hanja: " + second +
+                                 ":3: 行列 is given again, with another reading; " +
+                                 "the first, at " + first + ":1, is read\n");
+    EXPECT_EQ(result.status, 0);
+}
+
 // A dictionary that cannot be read, or has a line that is not a word and its reading, is named,
 // and nothing is converted.
 TEST_F(ProgramText, NamesABadDictionaryAndConvertsNothing)

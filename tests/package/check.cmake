@@ -88,7 +88,8 @@ foreach(kind static shared)
   foreach(function lookup_hanja_utf8 lookup_reading lookup_readings lookup_readings_utf8
           lookup_hanja_wide_utf8 lookup_readings_wide_utf8
           hanja_text_begin hanja_text_begin_with hanja_text_convert hanja_text_end
-          hanja_dictionary_add hanja_dictionary_ready hanja_text_looks_like_utf8)
+          hanja_dictionary_add hanja_dictionary_ready hanja_dictionary_twice
+          hanja_text_looks_like_utf8)
     set(page "${prefix}/share/man/man3/${function}.3")
     if(NOT IS_SYMLINK "${page}")
       message(FATAL_ERROR "${kind}: ${function}(3) was not installed as a link")
@@ -243,7 +244,7 @@ foreach(kind static shared)
   endforeach()
   list(SORT functions)
   list(REMOVE_DUPLICATES functions)
-  if(NOT functions STREQUAL "hanja_dictionary_add;hanja_dictionary_ready;hanja_text_begin;hanja_text_begin_with;hanja_text_convert;hanja_text_end;hanja_text_looks_like_utf8;lookup_hanja;lookup_hanja_utf8;lookup_hanja_wide_utf8;lookup_reading;lookup_readings;lookup_readings_utf8;lookup_readings_wide_utf8")
+  if(NOT functions STREQUAL "hanja_dictionary_add;hanja_dictionary_ready;hanja_dictionary_twice;hanja_text_begin;hanja_text_begin_with;hanja_text_convert;hanja_text_end;hanja_text_looks_like_utf8;lookup_hanja;lookup_hanja_utf8;lookup_hanja_wide_utf8;lookup_reading;lookup_readings;lookup_readings_utf8;lookup_readings_wide_utf8")
     message(FATAL_ERROR "${kind}: the library's functions are ${functions}")
   endif()
 

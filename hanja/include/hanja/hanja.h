@@ -175,6 +175,15 @@ HANJA_API size_t hanja_dictionary_add(hanja_dictionary *dictionary, const char *
 HANJA_API void hanja_dictionary_ready(hanja_dictionary *dictionary);
 
 /*
+ * Once the dictionary is ready: the next word, from *next on (0 to begin with), that it holds twice
+ * with two readings. Gives 1, with *read and *unread at the starts of their lines, in the
+ * caller's lines: the one added first, which is read, and the other, which is not; and *next
+ * moved past them. Gives 0 where there is no more.
+ */
+HANJA_API int hanja_dictionary_twice(const hanja_dictionary *dictionary, size_t *next,
+                                     const char **read, const char **unread);
+
+/*
  * Starts a conversion, as hanja_text_begin does, that reads by the dictionary too, which must be
  * ready and stay as it is while the conversion goes on; or by none, for a null pointer.
  */
