@@ -1,3 +1,5 @@
+// The time a lookup of hanja.h takes, each over every input of its kind.
+
 #include <hanja/hanja.h>
 #include <hanja/unicode.h>
 

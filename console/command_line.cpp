@@ -1,3 +1,6 @@
+// The command line (command_line.h): the options read as getopt(3) reads them, and what they ask
+// for once they are all known.
+
 #include "command_line.h"
 
 #include "utf8.h"

@@ -1,6 +1,8 @@
 #ifndef HANJA_CONSOLE_COMMAND_LINE_H
 #define HANJA_CONSOLE_COMMAND_LINE_H
 
+// The command line of the program: what it asks for, read from argv.
+
 #include "output.h"
 #include "question.h"
 

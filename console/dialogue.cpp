@@ -1,3 +1,5 @@
+// The dialogue (dialogue.h): one question at the prompt, its echo and its answer.
+
 #include "dialogue.h"
 
 #include "utf8.h"

@@ -1,6 +1,8 @@
 #ifndef HANJA_CONSOLE_DIALOGUE_H
 #define HANJA_CONSOLE_DIALOGUE_H
 
+// The dialogue of the program without operands: one question asked at a prompt.
+
 #include "output.h"
 #include "question.h"
 

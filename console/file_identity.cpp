@@ -1,3 +1,5 @@
+// What the kernel says of an open file (file_identity.h).
+
 #include "file_identity.h"
 
 #include <fcntl.h>

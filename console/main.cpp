@@ -1,9 +1,11 @@
+// The program: what the command line asks for, handed the standard streams, and its exit status.
+
 #include "command_line.h"
 #include "dialogue.h"
-#include "dictionary.h"
+#include "dictionary_files.h"
+#include "filter.h"
 #include "operands.h"
 #include "output.h"
-#include "text.h"
 
 #include <cstdio>
 #include <unistd.h>

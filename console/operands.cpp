@@ -1,3 +1,6 @@
+// Questions given as operands (operands.h): each looked up, and all answered or, where one is bad,
+// none.
+
 #include "operands.h"
 
 #include "utf8.h"

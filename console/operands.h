@@ -1,6 +1,8 @@
 #ifndef HANJA_CONSOLE_OPERANDS_H
 #define HANJA_CONSOLE_OPERANDS_H
 
+// The questions given as operands, and their answers, one line each.
+
 #include "output.h"
 #include "question.h"
 

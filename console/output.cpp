@@ -1,3 +1,6 @@
+// Writing what the program says (output.h): to a stream that writes nothing after a failure, and
+// messages for standard error, one line a message.
+
 #include "output.h"
 
 #include "utf8.h"

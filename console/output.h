@@ -1,6 +1,8 @@
 #ifndef HANJA_CONSOLE_OUTPUT_H
 #define HANJA_CONSOLE_OUTPUT_H
 
+// How the program writes: exit statuses, a stream that writes nothing after a failure, messages.
+
 #include <cstddef>
 #include <cstdio>
 #include <string_view>

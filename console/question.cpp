@@ -1,3 +1,5 @@
+// The answer to one question (question.h), of the kind that the options ask.
+
 #include "question.h"
 
 #include "utf8.h"

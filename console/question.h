@@ -1,6 +1,8 @@
 #ifndef HANJA_CONSOLE_QUESTION_H
 #define HANJA_CONSOLE_QUESTION_H
 
+// One question of the dialogue or of the operands: a character of the kind asked, and its answer.
+
 #include <cstddef>
 #include <string_view>
 

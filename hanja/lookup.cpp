@@ -1,3 +1,6 @@
+// The lookups of hanja.h: the Hanja of a syllable and the readings of a Hanja, in EUC-KR and in
+// UTF-8, from the tables, narrow and widened to Unihan's ideographs.
+
 #include <hanja/hanja.h>
 
 #include "tables.h"

@@ -6,7 +6,7 @@
 #include <hanja/hanja.h>
 
 #include <output.h>
-#include <text.h>
+#include <filter.h>
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,7 @@
-#include "dictionary.h"
+// The dictionaries of -d (dictionary_files.h): their files read whole, within the bound of a
+// dictionary, into one that the text is read by, with their faults named by file and line.
+
+#include "dictionary_files.h"
 
 #include "file_identity.h"
 #include "output.h"

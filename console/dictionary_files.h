@@ -1,5 +1,7 @@
-#ifndef HANJA_CONSOLE_DICTIONARY_H
-#define HANJA_CONSOLE_DICTIONARY_H
+#ifndef HANJA_CONSOLE_DICTIONARY_FILES_H
+#define HANJA_CONSOLE_DICTIONARY_FILES_H
+
+// The files of the dictionaries that -d names, read into one dictionary of the library.
 
 #include <hanja/hanja.h>
 

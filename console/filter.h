@@ -1,5 +1,7 @@
-#ifndef HANJA_CONSOLE_TEXT_H
-#define HANJA_CONSOLE_TEXT_H
+#ifndef HANJA_CONSOLE_FILTER_H
+#define HANJA_CONSOLE_FILTER_H
+
+// The text filter: files, or standard input, copied with their Hanja written as readings.
 
 #include "output.h"
 

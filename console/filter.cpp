@@ -1,4 +1,7 @@
-#include "text.h"
+// The text filter of -t and its styles (filter.h): the files, or standard input, read a piece at a
+// time and converted by the library's hanja_text, each piece written as soon as it is converted.
+
+#include "filter.h"
 
 #include "file_identity.h"
 
