@@ -481,9 +481,17 @@ bool list_holds_a_word_from_the_first(const search &s)
     return false;
 }
 
-// Whether the cut reads a Hanja of more than one reading by a guess: where the list holds the word
-// that the cut takes in another reading of that Hanja too, as it holds both 행렬 and 항렬 for 行列,
-// and no dictionary tells which.
+// The syllable of the list's word w at its Hanja h, as the list spells it.
+int spelled_syllable(const search &s, const found_word &w, int h)
+{
+    const std::uint16_t path = s.pool[w.at + h];
+    return form_syllable(s.of[w.start + h].of[path >> 2], static_cast<tables::form>(path & 3U));
+}
+
+// Whether the cut reads a Hanja of more than one reading by a guess: where the list holds another
+// word in the Hanja of the one that the cut takes, as it holds both 행렬 and 항렬 for 行列, and no
+// dictionary tells which. Two readings that spell one word are no guess: 羅列 is 나열 as 羅 read 나,
+// and as 라 at a word's start.
 bool is_a_guess(const search &s, const choice &c)
 {
     const run_words &r = *s.r;
@@ -497,7 +505,7 @@ bool is_a_guess(const search &s, const choice &c)
             if (k == chosen || other.start != w.start || other.length != w.length)
                 continue;
             for (int h = 0; h < w.length; ++h)
-                if (s.pool[w.at + h] >> 2 != s.pool[other.at + h] >> 2)
+                if (spelled_syllable(s, w, h) != spelled_syllable(s, other, h))
                     return true;
         }
     }

@@ -150,7 +150,10 @@ INSTANTIATE_TEST_SUITE_P(
         case_of_style{"a guess is marked", "行列과 行列式", HANJA_TEXT_MARK_GUESSES,
                       "행렬(行列)과 행렬식"},
         case_of_style{"what a word of the tool's own says is no guess", "音樂 大韓民國",
-                      HANJA_TEXT_MARK_GUESSES, "음악 대한민국"}),
+                      HANJA_TEXT_MARK_GUESSES, "음악 대한민국"},
+        // 羅 is 라, and 나 as KS X 1001 lists it again; either way 羅列 is the one word 나열.
+        case_of_style{"two readings that spell one word are no guess", "羅列했다",
+                      HANJA_TEXT_MARK_GUESSES, "나열했다"}),
     case_name{});
 
 } // namespace
