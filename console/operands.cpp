@@ -66,15 +66,10 @@ bool look_up_operands(std::FILE *err, question_kind kind, std::span<const char *
             add(m, ": ");
             add(m, operand);
             add(m, " (");
-            constexpr char digits[] = "0123456789ABCDEF";
-            for (std::size_t i = 0; i < operand.size(); ++i) {
-                const auto byte = static_cast<unsigned char>(operand[i]);
-                const char hex[] = {' ', digits[byte >> 4], digits[byte & 0xF]};
-                add(m, i == 0 ? std::string_view(hex + 1, 2) : std::string_view(hex, 3));
-            }
+            add_hex(m, operand);
             add(m, ")");
         } else {
-            add(m, ":");
+            add(m, ": ");
             add_hex(m, operand);
         }
         // At a UTF-8 terminal, the likeliest slip of all; then an option given after the first

@@ -92,10 +92,10 @@ void add_number(message &m, std::size_t number)
 
 void add_hex(message &m, std::string_view bytes)
 {
-    for (const char c : bytes) {
-        const auto byte = static_cast<unsigned char>(c);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
         const char hex[] = {' ', "0123456789ABCDEF"[byte >> 4], "0123456789ABCDEF"[byte & 0xF]};
-        add(m, {hex, sizeof hex});
+        add(m, i == 0 ? std::string_view(hex + 1, 2) : std::string_view(hex, 3));
     }
 }
 

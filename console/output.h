@@ -63,7 +63,7 @@ struct message {
 void add(message &m, std::string_view words);
 void add_number(message &m, std::size_t number);
 
-// Bytes that may be anything, as " B0 A1".
+// Bytes that may be anything, as "B0 A1".
 void add_hex(message &m, std::string_view bytes);
 
 // Bytes that may be anything, such as those of a command line or a file's name: printable ASCII

@@ -41,7 +41,7 @@ namespace
 converted_text convert_text(const std::string &text, unsigned options, std::size_t first_cut,
                             std::size_t second_cut, const hanja_dictionary *dictionary = nullptr)
 {
-    const converted_text converted =
+    converted_text converted =
         convert_in_pieces(text, options, {first_cut, second_cut}, dictionary);
     if (!converted.within_room)
         std::abort();

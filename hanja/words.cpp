@@ -490,8 +490,8 @@ int spelled_syllable(const search &s, const found_word &w, int h)
 
 // Whether the cut reads a Hanja of more than one reading by a guess: where the list holds another
 // word in the Hanja of the one that the cut takes, as it holds both 행렬 and 항렬 for 行列, and no
-// dictionary tells which. Two readings that spell one word are no guess: 羅列 is 나열 as 羅 read 나,
-// and as 라 at a word's start.
+// dictionary tells which. Two readings that spell one word are no guess: 羅列 is 나열 as 羅 read
+// 나, and as 라 at a word's start.
 bool is_a_guess(const search &s, const choice &c)
 {
     const run_words &r = *s.r;

@@ -5,8 +5,8 @@
 
 #include <hanja/hanja.h>
 
-#include <output.h>
 #include <filter.h>
+#include <output.h>
 
 #include <gtest/gtest.h>
 
