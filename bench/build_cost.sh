@@ -4,11 +4,11 @@
 # includes a few standard headers (the yardstick, written below), both with the same compiler,
 # best of three each; and the most memory that any one compiler process held.
 #
-# usage: build_cost.sh SOURCE_DIR PEAK_MEMORY_LAUNCHER COMPILER... [TARGET_RATIO]
+# usage: build_cost.sh SOURCE_DIR PEAK_MEMORY_LAUNCHER COMPILER...
 set -eu
 source_dir=$1 launcher=$2
 shift 2
-target=2
+target=2.5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 

@@ -40,9 +40,10 @@ ratio() {
 # each text, hanja -t on the dense one.
 target_of() { # flags, text
 	case $1:$2 in
-	-tu:ascii) echo 1.25 ;;
-	-tu:few) echo 1.5 ;;
-	-tu:many | -t:many) echo 4.5 ;;
+	-tu:ascii) echo 1.1 ;;
+	-tu:few) echo 1.25 ;;
+	-tu:many) echo 2 ;;
+	-t:many) echo 4.5 ;;
 	esac
 }
 
@@ -84,9 +85,9 @@ PY
 		input=$work/$name.utf8
 		python_ms=$(best_of_five "$input" python3 "$work/translate.py" "$work/hanja" "$work/readings")
 		ms=$(best_of_five "$input" "$tool" -tu)
-		printf 'Python str.translate, %s text: %s ms; hanja -tu %sx faster (target 20x)\n' "$name" \
+		printf 'Python str.translate, %s text: %s ms; hanja -tu %sx faster (target 25x)\n' "$name" \
 			"$python_ms" "$(ratio "$python_ms" "$ms")"
-		awk -v a="$python_ms" -v b="$ms" 'BEGIN { exit !(a / b >= 20) }' || over=1
+		awk -v a="$python_ms" -v b="$ms" 'BEGIN { exit !(a / b >= 25) }' || over=1
 	done
 else
 	echo "python3: not found, not measured"
@@ -97,8 +98,10 @@ peak=0
 for input in "$work"/*.utf8 "$work"/*.euc-kr; do
 	for flags in -tu -au -t -a; do
 		rm -f "$work/peak"
-		# Every option on every text, in either encoding: EUC-KR given UTF-8 says so, as it should.
-		HANJA_PEAK_MEMORY_LOG="$work/peak" "$launcher" "$tool" "$flags" <"$input" >/dev/null 2>&1
+		# Every option on every text, in either encoding: EUC-KR given UTF-8 says so, and fails,
+		# as it should.
+		HANJA_PEAK_MEMORY_LOG="$work/peak" "$launcher" "$tool" "$flags" <"$input" >/dev/null 2>&1 ||
+			true
 		held=$(cut -d' ' -f1 "$work/peak")
 		[ "$held" -gt "$peak" ] && peak=$held
 	done
