@@ -6,6 +6,7 @@
 #include "file_identity.h"
 #include "output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -90,21 +91,45 @@ std::size_t words_in(const char *bytes, std::size_t size)
     return lines < most ? lines : most;
 }
 
-// Where a line of the dictionaries' is, by where it starts: the file, and the number of the line.
+// A line of the dictionaries' that a message names: where it starts, and, once found, its file
+// and its number there.
 struct place {
+    const char *at;
     std::size_t file;
     std::size_t line;
 };
 
-place place_of(const dictionaries &d, const char *at)
+// Numbers the lines of the places, of which there may be many: taken in the order of where they
+// are, each file's bytes are counted once, up to the last.
+void number_lines(const dictionaries &d, place *places, std::size_t *order, std::size_t count)
 {
-    std::size_t f = 0;
-    while (f + 1 < d.files && !(at >= d.lines[f] && at < d.lines[f] + d.sizes[f]))
-        ++f;
+    for (std::size_t i = 0; i < count; ++i) {
+        place &p = places[i];
+        p.file = 0;
+        while (p.file + 1 < d.files &&
+               !(p.at >= d.lines[p.file] && p.at < d.lines[p.file] + d.sizes[p.file]))
+            ++p.file;
+        order[i] = i;
+    }
+    std::sort(order, order + count, [places, &d](std::size_t a, std::size_t b) {
+        const place &x = places[a];
+        const place &y = places[b];
+        return x.file != y.file ? x.file < y.file : x.at - d.lines[x.file] < y.at - d.lines[y.file];
+    });
+    const char *counted = nullptr;
+    std::size_t file = d.files;
     std::size_t line = 1;
-    for (const char *c = d.lines[f]; c < at; ++c)
-        line += *c == '\n' ? 1 : 0;
-    return {f, line};
+    for (std::size_t i = 0; i < count; ++i) {
+        place &p = places[order[i]];
+        if (p.file != file) {
+            file = p.file;
+            counted = d.lines[file];
+            line = 1;
+        }
+        for (; counted < p.at; ++counted)
+            line += *counted == '\n' ? 1 : 0;
+        p.line = line;
+    }
 }
 
 void add_place(message &m, std::span<const char *const> files, const place &p, std::size_t keep)
@@ -114,23 +139,50 @@ void add_place(message &m, std::span<const char *const> files, const place &p, s
     add_number(m, p.line);
 }
 
-// Says of each word given twice with two readings where it is, and which is read.
-void tell_words_twice(std::span<const char *const> files, const dictionaries &d, std::FILE *err)
+// Says of each word given twice with two readings where it is, and which is read, in the order of
+// the lines not read. Gives false, having said why, where there is no memory for it.
+bool tell_words_twice(std::span<const char *const> files, const dictionaries &d, std::FILE *err)
 {
-    std::size_t next = 0;
+    std::size_t twice = 0;
     const char *read = nullptr;
     const char *unread = nullptr;
-    while (hanja_dictionary_twice(&d.words, &next, &read, &unread) != 0) {
-        const auto *const tab = static_cast<const char *>(std::memchr(unread, '\t', 4 * 32));
+    for (std::size_t next = 0; hanja_dictionary_twice(&d.words, &next, &read, &unread) != 0;)
+        ++twice;
+    if (twice == 0)
+        return true;
+    // Each word's two lines, the one read and then the other.
+    auto *const places = static_cast<place *>(std::calloc(2 * twice, sizeof(place)));
+    auto *const order = static_cast<std::size_t *>(std::calloc(2 * twice, sizeof(std::size_t)));
+    if (places == nullptr || order == nullptr) {
+        std::free(places);
+        std::free(order);
+        tell_failure(err, "dictionaries", ENOMEM);
+        return false;
+    }
+    std::size_t k = 0;
+    for (std::size_t next = 0; hanja_dictionary_twice(&d.words, &next, &read, &unread) != 0;) {
+        places[k++].at = read;
+        places[k++].at = unread;
+    }
+    number_lines(d, places, order, k);
+    for (std::size_t i = 0; i < k; ++i) {
+        if (order[i] % 2 == 0)
+            continue;
+        const place &unread_place = places[order[i]];
+        const auto *const tab =
+            static_cast<const char *>(std::memchr(unread_place.at, '\t', 4 * HANJA_WORD_LONGEST));
         message m;
-        add_place(m, files, place_of(d, unread), 160);
+        add_place(m, files, unread_place, 160);
         add(m, ": ");
-        add_printable(m, {unread, static_cast<std::size_t>(tab - unread)}, 120);
+        add_printable(m, {unread_place.at, static_cast<std::size_t>(tab - unread_place.at)}, 120);
         add(m, " is given again, with another reading; the first, at ");
-        add_place(m, files, place_of(d, read), 8);
+        add_place(m, files, places[order[i] - 1], 8);
         add(m, ", is read");
         tell(err, m);
     }
+    std::free(places);
+    std::free(order);
+    return true;
 }
 
 bool read_into(std::span<const char *const> files, unsigned options, dictionaries &into,
@@ -181,8 +233,7 @@ bool read_into(std::span<const char *const> files, unsigned options, dictionarie
         }
     }
     hanja_dictionary_ready(&into.words);
-    tell_words_twice(files, into, err);
-    return true;
+    return tell_words_twice(files, into, err);
 }
 
 } // namespace
