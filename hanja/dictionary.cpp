@@ -172,31 +172,74 @@ char32_t unified_form(char32_t c)
     return u != 0 ? u : c;
 }
 
+namespace
+{
+
+// The first two ideographs of a word as one key, in the words' order: 0 for the second of a word
+// of one, which comes before the words of two that start alike.
+[[gnu::always_inline]] inline std::uint64_t first_two(char32_t first, char32_t second)
+{
+    return std::uint64_t{first} << 32 | second;
+}
+
+// The end of the words from low on whose key is that of low's, before high: few share one, so
+// it is looked for from low, in steps that double.
+template <class KeyAt>
+std::size_t end_of_alike(std::size_t low, std::size_t high, KeyAt key_at)
+{
+    const auto key = key_at(low);
+    std::size_t step = 1;
+    while (low + step < high && key_at(low + step) == key)
+        step *= 2;
+    return tables::first_not_below(low + step / 2 + 1, low + step < high ? low + step : high,
+                                   key + 1, key_at);
+}
+
+// The first word from low on, before high, of the length, that the text's encoding can hold:
+// words that end there come before those that go on.
+const hanja_word *ending_word(const hanja_dictionary &d, std::size_t low, std::size_t high,
+                              int length, bool in_utf8)
+{
+    for (std::size_t w = low; w < high && d.words[w].length == length; ++w)
+        if (in_utf8 || d.words[w].in_euc_kr != 0)
+            return &d.words[w];
+    return nullptr;
+}
+
+} // namespace
+
 const hanja_word *longest_word(const hanja_dictionary &d, const char32_t *unified, int count,
                                bool in_utf8)
 {
+    // The words of the place's first ideograph alone, and then those of its first two, each found
+    // by the words' first two ideographs over the whole dictionary: a search of each ideograph in
+    // turn would go over the words of the first, which may be nearly all, again for the second.
+    const auto two_at = [&d](std::size_t w) {
+        return first_two(d.words[w].first, d.words[w].second);
+    };
+    std::size_t low =
+        tables::first_not_below(std::size_t{0}, d.count, first_two(unified[0], 0), two_at);
+    if (low == d.count || d.words[low].first != unified[0])
+        return nullptr;
+    const hanja_word *longest = ending_word(d, low, d.count, 1, in_utf8);
+    if (count < 2)
+        return longest;
+    low = tables::first_not_below(low, d.count, first_two(unified[0], unified[1]), two_at);
+    if (low == d.count || two_at(low) != first_two(unified[0], unified[1]))
+        return longest;
+    std::size_t high = end_of_alike(low, d.count, two_at);
+    if (const hanja_word *word = ending_word(d, low, high, 2, in_utf8))
+        longest = word;
     // The words from low to high all spell the first k ideographs: those that spell the next one
-    // too follow those that end there. Few words share the next, so the end of those that do is
-    // looked for from their start, in steps that double.
-    std::size_t low = 0;
-    std::size_t high = d.count;
-    const hanja_word *longest = nullptr;
-    for (int k = 0; k < count && low < high; ++k) {
+    // too follow those that end there.
+    for (int k = 2; k < count && low < high; ++k) {
         const auto ideograph = [&d, k](std::size_t w) { return ideograph_of(d.words[w], k); };
         low = tables::first_not_below(low, high, unified[k], ideograph);
         if (low == high || ideograph(low) != unified[k])
             break;
-        std::size_t step = 1;
-        while (low + step < high && ideograph(low + step) == unified[k])
-            step *= 2;
-        high = tables::first_not_below(low + step / 2 + 1, low + step < high ? low + step : high,
-                                       unified[k] + 1, ideograph);
-        for (std::size_t w = low; w < high && d.words[w].length == k + 1; ++w) {
-            if (in_utf8 || d.words[w].in_euc_kr != 0) {
-                longest = &d.words[w];
-                break;
-            }
-        }
+        high = end_of_alike(low, high, ideograph);
+        if (const hanja_word *word = ending_word(d, low, high, k + 1, in_utf8))
+            longest = word;
     }
     return longest;
 }
