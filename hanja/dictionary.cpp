@@ -6,6 +6,7 @@
 #include "tables.h"
 #include "unicode.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace hanja::dictionary
@@ -81,21 +82,6 @@ bool comes_before(const hanja_word &a, const hanja_word &b)
     if (a.length != b.length)
         return a.length < b.length;
     return a.number < b.number;
-}
-
-// Heapsort, which sorts where the words lie and takes no memory: the library allocates none.
-void sift_down(hanja_word *words, std::size_t root, std::size_t count)
-{
-    for (std::size_t child = 2 * root + 1; child < count; child = 2 * root + 1) {
-        if (child + 1 < count && comes_before(words[child], words[child + 1]))
-            ++child;
-        if (!comes_before(words[root], words[child]))
-            return;
-        const hanja_word kept = words[root];
-        words[root] = words[child];
-        words[child] = kept;
-        root = child;
-    }
 }
 
 // Reading lines.
@@ -408,15 +394,7 @@ int hanja_dictionary_twice(const hanja_dictionary *dictionary, size_t *next, con
 
 void hanja_dictionary_ready(hanja_dictionary *dictionary)
 {
-    using namespace hanja::dictionary;
-    hanja_word *const words = dictionary->words;
-    const std::size_t count = dictionary->count;
-    for (std::size_t root = count / 2; root-- > 0;)
-        sift_down(words, root, count);
-    for (std::size_t last = count; last-- > 1;) {
-        const hanja_word kept = words[0];
-        words[0] = words[last];
-        words[last] = kept;
-        sift_down(words, 0, last);
-    }
+    // Sorted where the words lie, which takes no memory: the library allocates none.
+    std::sort(dictionary->words, dictionary->words + dictionary->count,
+              hanja::dictionary::comes_before);
 }
