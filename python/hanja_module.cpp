@@ -11,6 +11,10 @@
 
 #include <hanja/hanja.h>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -37,8 +41,7 @@ struct code_points {
     bool ascii;
     const void *data;
     Py_ssize_t length;
-    Py_ssize_t at = 0;       // the next one
-    std::size_t written = 0; // bytes of UTF-8 before it
+    Py_ssize_t at = 0; // the next one
 };
 
 code_points code_points_of(PyObject *text)
@@ -46,22 +49,6 @@ code_points code_points_of(PyObject *text)
     return {PyUnicode_KIND(text), PyUnicode_IS_ASCII(text) != 0, PyUnicode_DATA(text),
             PyUnicode_GET_LENGTH(text)};
 }
-
-// An ideograph of the Basic Multilingual Plane, which the conversion may write as a syllable: its
-// place in the str, and where its UTF-8 starts in the whole text's.
-struct ideograph_place {
-    Py_ssize_t index;
-    std::size_t offset;
-};
-
-// Those of a text not yet written, in order; a piece holds fewer than a third of its bytes, and
-// the conversion holds back fewer than a hundred.
-struct ideograph_places {
-    static constexpr std::size_t most = piece_size / 3 + 128;
-    ideograph_place place[most];
-    std::size_t first = 0;
-    std::size_t count = 0;
-};
 
 // Whether c may be an ideograph, of the blocks of the Basic Multilingual Plane that hold them:
 // what the conversion takes for one is among these.
@@ -96,11 +83,10 @@ bool is_surrogate(Py_UCS4 c)
     return (c & 0xFFFFF800) == 0xD800;
 }
 
-// Encodes code points from `at` on into out, which holds piece_size bytes and 3 more, noting the
-// places of ideographs where asked; gives how many bytes, or -1 at a surrogate, which UTF-8
-// cannot hold.
+// Encodes code points from `at` on into out, which holds piece_size bytes and 3 more; gives how
+// many bytes, or -1 at a surrogate, which UTF-8 cannot hold.
 template <class Unit>
-Py_ssize_t encode_units(code_points &from, char *out, ideograph_places *noted)
+Py_ssize_t encode_units(code_points &from, char *out)
 {
     const Unit *const units = static_cast<const Unit *>(from.data);
     constexpr Py_ssize_t longest = sizeof(Unit) == 1 ? 2 : sizeof(Unit) == 2 ? 3 : 4;
@@ -118,12 +104,6 @@ Py_ssize_t encode_units(code_points &from, char *out, ideograph_places *noted)
         if (c >= 0x800 && (sizeof(Unit) < 4 || c < 0x10000)) {
             if (is_surrogate(c))
                 return -1;
-            if (noted != nullptr && may_be_ideograph(c)) {
-                const std::size_t last = (noted->first + noted->count++) % ideograph_places::most;
-                noted->place[last] = {
-                    at, from.written +
-                            static_cast<std::size_t>(o - reinterpret_cast<unsigned char *>(out))};
-            }
             o = put_three_bytes(c, o);
         } else if (c < 0x800) {
             o = put_one_or_two_bytes(c, o);
@@ -135,15 +115,12 @@ Py_ssize_t encode_units(code_points &from, char *out, ideograph_places *noted)
         }
     }
     from.at = end;
-    const auto size = static_cast<std::size_t>(o - reinterpret_cast<unsigned char *>(out));
-    from.written += size;
-    return static_cast<Py_ssize_t>(size);
+    return static_cast<Py_ssize_t>(o - reinterpret_cast<unsigned char *>(out));
 }
 
 // The next piece of UTF-8 of the str: where it is, in the str itself or in out; its size, or -1
 // at a surrogate.
-Py_ssize_t next_piece(code_points &from, char *out, const char *&piece,
-                      ideograph_places *noted = nullptr)
+Py_ssize_t next_piece(code_points &from, char *out, const char *&piece)
 {
     if (from.ascii) {
         const Py_ssize_t left = from.length - from.at;
@@ -151,17 +128,16 @@ Py_ssize_t next_piece(code_points &from, char *out, const char *&piece,
             left < static_cast<Py_ssize_t>(piece_size) ? left : static_cast<Py_ssize_t>(piece_size);
         piece = static_cast<const char *>(from.data) + from.at;
         from.at += size;
-        from.written += static_cast<std::size_t>(size);
         return size;
     }
     piece = out;
     switch (from.kind) {
     case PyUnicode_1BYTE_KIND:
-        return encode_units<Py_UCS1>(from, out, noted);
+        return encode_units<Py_UCS1>(from, out);
     case PyUnicode_2BYTE_KIND:
-        return encode_units<Py_UCS2>(from, out, noted);
+        return encode_units<Py_UCS2>(from, out);
     default:
-        return encode_units<Py_UCS4>(from, out, noted);
+        return encode_units<Py_UCS4>(from, out);
     }
 }
 
@@ -381,116 +357,504 @@ Py_ssize_t next_ideograph(const Py_UCS2 *units, Py_ssize_t at, Py_ssize_t length
     return at;
 }
 
-struct runs_conversion {
-    hanja_text *state;
-    Py_UCS2 *to;
-    char encoded[piece_size + 3];
-    std::size_t encoded_size = 0;
-    std::size_t given = 0;   // bytes given to the conversion before those of encoded
-    std::size_t written = 0; // bytes it has written before those of written_piece
-    char written_piece[HANJA_TEXT_ROOM(piece_size)];
-    ideograph_places noted;
-    bool same = true;
-};
-
-// Writes the syllables of the ideographs whose bytes the conversion has written by now, which it
-// wrote at the same places as their own.
-void write_over(runs_conversion &r, std::size_t made)
+eight_units surrogates_in(eight_units v)
 {
-    ideograph_places &noted = r.noted;
-    while (noted.count > 0 && r.same) {
-        const ideograph_place &p = noted.place[noted.first];
-        if (p.offset + 3 > r.written + made)
-            break;
-        r.same = p.offset >= r.written;
-        if (!r.same)
-            break;
-        const auto *const b =
-            reinterpret_cast<const unsigned char *>(r.written_piece + (p.offset - r.written));
-        r.same = (b[0] & 0xF0) == 0xE0;
-        r.to[p.index] =
-            static_cast<Py_UCS2>((b[0] & 0x0F) << 12 | (b[1] & 0x3F) << 6 | (b[2] & 0x3F));
-        noted.first = (noted.first + 1) % ideograph_places::most;
-        --noted.count;
-    }
-    r.written += made;
+    return reinterpret_cast<eight_units>((v & 0xF800) == 0xD800);
 }
 
-void give_encoded(runs_conversion &r)
-{
-    write_over(r, hanja_text_convert(r.state, r.encoded, r.encoded_size, r.written_piece));
-    r.given += r.encoded_size;
-    r.encoded_size = 0;
-}
-
-// Gives the characters from..to of the text to the conversion; false at a surrogate.
-bool give(runs_conversion &r, const Py_UCS2 *units, Py_ssize_t from, Py_ssize_t to)
-{
-    for (Py_ssize_t at = from; at < to; ++at) {
-        if (r.encoded_size >= piece_size)
-            give_encoded(r);
-        const Py_UCS4 c = units[at];
-        auto *const o = reinterpret_cast<unsigned char *>(r.encoded + r.encoded_size);
-        unsigned char *end = nullptr;
-        if (c < 0x800) {
-            end = put_one_or_two_bytes(c, o);
-        } else {
-            if (is_surrogate(c))
-                return false;
-            if (may_be_ideograph(c)) {
-                ideograph_places &noted = r.noted;
-                noted.place[(noted.first + noted.count++) % ideograph_places::most] = {
-                    at, r.given + r.encoded_size};
-            }
-            end = put_three_bytes(c, o);
-        }
-        r.encoded_size += static_cast<std::size_t>(end - o);
-    }
-    return true;
-}
-
-// Whether the text holds a surrogate from `at` on, which UTF-8 cannot hold, and which the runs
-// alone would not show.
+// Whether the text holds a surrogate, which UTF-8 cannot hold.
 bool holds_surrogate(const Py_UCS2 *units, Py_ssize_t length)
 {
     eight_units found = {};
     Py_ssize_t at = 0;
     for (; at + 8 <= length; at += 8)
-        found |= reinterpret_cast<eight_units>((eight_at(units + at) & 0xF800) == 0xD800);
+        found |= surrogates_in(eight_at(units + at));
     bool any = any_of(found);
     for (; at < length; ++at)
         any |= is_surrogate(units[at]);
     return any;
 }
 
+// The text is taken eight characters at a time, a block. The characters of a block that are
+// ideographs or beside one are given to the conversion, the others only looked at; and a block
+// that holds an ideograph is noted, and written back at once from what the conversion writes for
+// it, where the bytes it gave lie. The characters of a text are of every kind mixed, which a
+// branch for each would guess wrong: the characters of a block are encoded side by side, and
+// the bytes of those given packed together, by a byte shuffle on the machines that have one
+// (SSSE3) and one by one elsewhere.
+constexpr Py_ssize_t block = 8;
+
+// The characters of a block, and the one before and the one after each of them, as code points,
+// with 0 before the text's start and past its end, which is no ideograph; and all ones for each
+// character in the text.
+struct block_units {
+    eight_units here;
+    eight_units before;
+    eight_units after;
+    eight_units in_text;
+};
+
+block_units block_at(const Py_UCS2 *units, Py_ssize_t at, Py_ssize_t length)
+{
+    if (at > 0 && length - at > block)
+        return {eight_at(units + at), eight_at(units + at - 1), eight_at(units + at + 1),
+                ~eight_units{}};
+    // The first block, and the last one or two, whose loads would reach past the text.
+    Py_UCS2 around[block + 2] = {};
+    if (at > 0)
+        around[0] = units[at - 1];
+    const Py_ssize_t left = length - at < block + 1 ? length - at : block + 1;
+    std::memcpy(around + 1, units + at, 2 * static_cast<std::size_t>(left));
+    const eight_units lanes = {0, 1, 2, 3, 4, 5, 6, 7};
+    return {eight_at(around + 1), eight_at(around), eight_at(around + 2),
+            reinterpret_cast<eight_units>(lanes < static_cast<Py_UCS2>(left))};
+}
+
+// How many bytes of UTF-8 each character of a block is given as, 0 to 3, two bits each, the
+// first character's lowest; from the sizes in their lanes.
+unsigned sizes_of(eight_units sizes)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::uint64_t halves[2];
+    std::memcpy(halves, &sizes, sizeof halves);
+    unsigned bits = 0;
+    for (int i = 0; i < 2; ++i) {
+        // Four sizes of sixteen bits each, brought down one beside another.
+        std::uint64_t four = halves[i];
+        four |= four >> 14;
+        four |= four >> 28;
+        bits |= static_cast<unsigned>(four & 0xFF) << (8 * i);
+    }
+    return bits;
+#else
+    unsigned bits = 0;
+    for (int lane = 0; lane < block; ++lane)
+        bits |= static_cast<unsigned>(sizes[lane]) << (2 * lane);
+    return bits;
+#endif
+}
+
+// The UTF-8 of the characters of a block, lane by lane: the first byte and, above it, the
+// second; the third; and the sizes given, as sizes_of gives them.
+struct block_bytes {
+    eight_units first_two;
+    eight_units third;
+    unsigned sizes;
+};
+
+template <class Packing>
+block_bytes bytes_of(eight_units c, eight_units given)
+{
+    const auto past_one = reinterpret_cast<eight_units>(c > 0x7F);
+    const auto past_two = reinterpret_cast<eight_units>(c > 0x7FF);
+    const eight_units first = (c & ~past_one) | (((c >> 6) | 0xC0) & past_one & ~past_two) |
+                              (((c >> 12) | 0xE0) & past_two);
+    const eight_units second =
+        ((((c >> 6) & 0x3F) | 0x80) & past_two) | (((c & 0x3F) | 0x80) & ~past_two);
+    return {first | second << 8, (c & 0x3F) | 0x80,
+            Packing::sizes_of((1 - past_one - past_two) & given)};
+}
+
+// What the conversion wrote for the characters of a block, lane by lane, as a character of three
+// bytes would be: the first byte and, below it, the second; and the third.
+struct block_read {
+    eight_units first_two;
+    eight_units third;
+};
+
+// For each four characters' sizes: the bytes given; for each byte that they are packed into, the
+// byte of four lanes of four bytes that it is; and for the lanes of two bytes, the first two and
+// the third byte of each character of three bytes, of the bytes that the conversion wrote in
+// their place. 0x80 is a byte of 0 to SSSE3's shuffle.
+struct size_tables {
+    alignas(16) unsigned char pack[256][16];
+    alignas(16) unsigned char first_two[256][16];
+    alignas(16) unsigned char third[256][16];
+    unsigned char length[256];
+};
+
+constexpr size_tables make_size_tables()
+{
+    size_tables t{};
+    for (unsigned sizes = 0; sizes < 256; ++sizes) {
+        for (unsigned i = 0; i < 16; ++i) {
+            t.pack[sizes][i] = 0x80;
+            t.first_two[sizes][i] = 0x80;
+            t.third[sizes][i] = 0x80;
+        }
+        unsigned given = 0;
+        for (std::size_t lane = 0; lane < 4; ++lane) {
+            const unsigned size = sizes >> (2 * lane) & 3;
+            for (unsigned byte = 0; byte < size; ++byte)
+                t.pack[sizes][given + byte] = static_cast<unsigned char>(4 * lane + byte);
+            if (size == 3) {
+                t.first_two[sizes][2 * lane] = static_cast<unsigned char>(given + 1);
+                t.first_two[sizes][2 * lane + 1] = static_cast<unsigned char>(given);
+                t.third[sizes][2 * lane] = static_cast<unsigned char>(given + 2);
+            }
+            given += size;
+        }
+        t.length[sizes] = static_cast<unsigned char>(given);
+    }
+    return t;
+}
+
+constexpr size_tables size_table = make_size_tables();
+
+// Stores four bytes, the lowest first.
+void put_four(unsigned char *o, std::uint32_t bytes)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    std::memcpy(o, &bytes, sizeof bytes);
+#else
+    for (int i = 0; i < 4; ++i)
+        o[i] = static_cast<unsigned char>(bytes >> (8 * i));
+#endif
+}
+
+// The bytes of a block packed and read back one character at a time.
+struct lane_by_lane {
+    static unsigned sizes_of(eight_units sizes)
+    {
+        return ::sizes_of(sizes);
+    }
+
+    // Writes the given bytes of a block at o, and 16 bytes past them at most; gives how many.
+    static std::size_t pack(const block_bytes &b, unsigned char *o)
+    {
+        std::size_t size = 0;
+        for (int lane = 0; lane < block; ++lane) {
+            put_four(o + size, b.first_two[lane] | static_cast<std::uint32_t>(b.third[lane]) << 16);
+            size += b.sizes >> (2 * lane) & 3;
+        }
+        return size;
+    }
+
+    // Reads what was written for a block from `from`, and up to 32 bytes past it.
+    static block_read unpack(const unsigned char *from, unsigned sizes)
+    {
+        block_read wrote{};
+        for (int lane = 0; lane < block; ++lane) {
+            wrote.first_two[lane] = static_cast<Py_UCS2>(from[0] << 8 | from[1]);
+            wrote.third[lane] = from[2];
+            from += sizes >> (2 * lane) & 3;
+        }
+        return wrote;
+    }
+};
+
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(HANJA_PYTHON_PORTABLE)
+// Four characters at a time, by SSSE3's byte shuffle, on the machines that have it: each of the
+// block's halves in lanes of four bytes, shuffled by the tables of their sizes.
+struct shuffled {
+    // Two sizes of a byte each added as one and four, then two of those as one and sixteen.
+    [[gnu::target("ssse3")]] static unsigned sizes_of(eight_units sizes)
+    {
+        const auto each = reinterpret_cast<__m128i>(sizes);
+        const __m128i pairs =
+            _mm_maddubs_epi16(_mm_packus_epi16(each, each), _mm_set1_epi16(0x0401));
+        const __m128i fours = _mm_madd_epi16(pairs, _mm_set1_epi32(0x00100001));
+        return static_cast<unsigned>(_mm_cvtsi128_si32(fours) & 0xFF) |
+               static_cast<unsigned>(_mm_extract_epi16(fours, 2) & 0xFF) << 8;
+    }
+
+    [[gnu::target("ssse3")]] static __m128i table(const unsigned char (&bytes)[16])
+    {
+        __m128i v;
+        std::memcpy(&v, bytes, sizeof v);
+        return v;
+    }
+
+    [[gnu::target("ssse3")]] static std::size_t pack(const block_bytes &b, unsigned char *o)
+    {
+        const auto first_two = reinterpret_cast<__m128i>(b.first_two);
+        const auto third = reinterpret_cast<__m128i>(b.third);
+        const unsigned low = b.sizes & 0xFF;
+        const unsigned high = b.sizes >> 8;
+        const __m128i packed_low =
+            _mm_shuffle_epi8(_mm_unpacklo_epi16(first_two, third), table(size_table.pack[low]));
+        std::memcpy(o, &packed_low, sizeof packed_low);
+        const std::size_t size = size_table.length[low];
+        const __m128i packed_high =
+            _mm_shuffle_epi8(_mm_unpackhi_epi16(first_two, third), table(size_table.pack[high]));
+        std::memcpy(o + size, &packed_high, sizeof packed_high);
+        return size + size_table.length[high];
+    }
+
+    [[gnu::target("ssse3")]] static block_read unpack(const unsigned char *from, unsigned sizes)
+    {
+        const unsigned low = sizes & 0xFF;
+        const unsigned high = sizes >> 8;
+        __m128i bytes_low;
+        __m128i bytes_high;
+        std::memcpy(&bytes_low, from, sizeof bytes_low);
+        std::memcpy(&bytes_high, from + size_table.length[low], sizeof bytes_high);
+        const __m128i first_two =
+            _mm_shuffle_epi8(bytes_low, table(size_table.first_two[low])) |
+            _mm_slli_si128(_mm_shuffle_epi8(bytes_high, table(size_table.first_two[high])), 8);
+        const __m128i third =
+            _mm_shuffle_epi8(bytes_low, table(size_table.third[low])) |
+            _mm_slli_si128(_mm_shuffle_epi8(bytes_high, table(size_table.third[high])), 8);
+        return {reinterpret_cast<eight_units>(first_two), reinterpret_cast<eight_units>(third)};
+    }
+};
+#endif
+
+// A block given to the conversion that holds an ideograph: the place of its first character in
+// the str, where its UTF-8 starts among all the bytes given, and its sizes.
+struct given_block {
+    Py_ssize_t at;
+    std::size_t offset;
+    unsigned sizes;
+};
+
+struct blocks_conversion {
+    // A piece: piece_size bytes, what its last block takes past them, 24 bytes at most, and the
+    // 16 of a store past those.
+    static constexpr std::size_t encoded_room = piece_size + 64;
+    // The blocks not yet written back: those of a piece, and those that the conversion held back
+    // before it, which its state, of 1536 bytes, has room for fewer than 512 of.
+    static constexpr std::size_t held_most = 1024;
+    static constexpr std::size_t blocks_most = encoded_room / 3 + held_most + 2;
+    hanja_text *state;
+    const Py_UCS2 *units;
+    Py_ssize_t length;
+    Py_UCS2 *to;
+    std::size_t given = 0; // bytes given to the conversion before those of encoded
+    char encoded[encoded_room];
+    // What the conversion wrote from `kept` on, which the blocks not yet written back lie in or
+    // after; and 32 bytes more, which a block's reads may reach.
+    std::size_t kept = 0;
+    std::size_t written = 0;
+    char written_back[HANJA_TEXT_ROOM(encoded_room) + 64];
+    given_block blocks[blocks_most];
+    std::size_t count = 0;
+    bool same = true;
+};
+
+// The lanes of `later` one lane up, the last of `earlier` in the first: for each character, the
+// one before it.
+eight_units moved_up(eight_units earlier, eight_units later)
+{
+#if defined(__SSE2__) && !defined(HANJA_PYTHON_PORTABLE)
+    return reinterpret_cast<eight_units>(
+        _mm_or_si128(_mm_slli_si128(reinterpret_cast<__m128i>(later), 2),
+                     _mm_srli_si128(reinterpret_cast<__m128i>(earlier), 14)));
+#else
+    eight_units moved;
+    moved[0] = earlier[block - 1];
+    for (int lane = 1; lane < block; ++lane)
+        moved[lane] = later[lane - 1];
+    return moved;
+#endif
+}
+
+// The lanes of `earlier` one lane down, the first of `later` in the last: for each character, the
+// one after it.
+eight_units moved_down(eight_units earlier, eight_units later)
+{
+#if defined(__SSE2__) && !defined(HANJA_PYTHON_PORTABLE)
+    return reinterpret_cast<eight_units>(
+        _mm_or_si128(_mm_srli_si128(reinterpret_cast<__m128i>(earlier), 2),
+                     _mm_slli_si128(reinterpret_cast<__m128i>(later), 14)));
+#else
+    eight_units moved;
+    for (int lane = 0; lane + 1 < block; ++lane)
+        moved[lane] = earlier[lane + 1];
+    moved[block - 1] = later[0];
+    return moved;
+#endif
+}
+
+// A piece being filled: the bytes and the blocks noted, counted apart from the conversion's own,
+// which the stores of the bytes would have the compiler read again at every block.
+struct piece_filling {
+    unsigned char *bytes;
+    given_block *blocks;
+    std::size_t count;
+    std::size_t given; // bytes given before the piece
+    std::size_t made = 0;
+    eight_units surrogates = {};
+};
+
+// Gives the characters of a block that `gives` has all ones for, and notes the block where it
+// holds an ideograph.
+template <class Packing>
+void give(piece_filling &p, Py_ssize_t at, eight_units here, eight_units ideographs,
+          eight_units gives)
+{
+    const block_bytes bytes = bytes_of<Packing>(here, gives);
+    p.blocks[p.count] = {at, p.given + p.made, bytes.sizes};
+    p.count += any_of(ideographs) ? 1 : 0;
+    p.made += Packing::pack(bytes, p.bytes + p.made);
+}
+
+// Whether the two blocks from `at` on, and the characters beside them, hold no ideograph, which
+// then gives nothing; their surrogates are noted.
+bool none_near(piece_filling &p, const Py_UCS2 *units, Py_ssize_t at)
+{
+    const eight_units first = eight_at(units + at - 1);
+    const eight_units middle = eight_at(units + at + block - 1);
+    const eight_units last = eight_at(units + at + block + 1);
+    p.surrogates |= surrogates_in(first) | surrogates_in(middle) | surrogates_in(last);
+    return !any_of(may_be_ideographs(first) | may_be_ideographs(middle) | may_be_ideographs(last));
+}
+
+// Encodes the blocks from `at` on into a piece, up to piece_size bytes or the text's end; gives
+// where it stopped, or -1 at a surrogate.
+template <class Packing>
+Py_ssize_t fill_piece(blocks_conversion &r, Py_ssize_t at, std::size_t &size)
+{
+    const Py_UCS2 *const units = r.units;
+    const Py_ssize_t length = r.length;
+    piece_filling p{reinterpret_cast<unsigned char *>(r.encoded), r.blocks, r.count, r.given};
+    bool quiet = true; // the block before gave nothing: the next may well give nothing either
+    // Where whole blocks follow one another, the ideographs of each are found once: the next
+    // block's, which the block's last character is beside, before the block's own are given.
+    bool known = false;
+    eight_units here = {};
+    eight_units ideographs = {};
+    eight_units before = {};
+    while (at < length && p.made < piece_size) {
+        const bool whole = at > 0 && length - at > 2 * block;
+        if (quiet && whole && none_near(p, units, at)) {
+            at += 2 * block;
+            known = false;
+            continue;
+        }
+        if (whole) {
+            if (!known) {
+                here = eight_at(units + at);
+                ideographs = may_be_ideographs(here);
+                before = may_be_ideographs(eight_at(units + at - 1));
+            }
+            const eight_units next = eight_at(units + at + block);
+            const eight_units next_ideographs = may_be_ideographs(next);
+            const eight_units gives = ideographs | before | moved_down(ideographs, next_ideographs);
+            p.surrogates |= surrogates_in(here);
+            quiet = !any_of(gives);
+            if (!quiet)
+                give<Packing>(p, at, here, ideographs, gives);
+            before = moved_up(ideographs, next_ideographs);
+            here = next;
+            ideographs = next_ideographs;
+            known = true;
+            at += block;
+            continue;
+        }
+        // The first block and the last ones, whose neighbours may lie outside the text.
+        known = false;
+        const block_units b = block_at(units, at, length);
+        const eight_units block_ideographs = may_be_ideographs(b.here);
+        const eight_units gives =
+            (block_ideographs | may_be_ideographs(b.before) | may_be_ideographs(b.after)) &
+            b.in_text;
+        p.surrogates |= surrogates_in(b.here);
+        quiet = !any_of(gives);
+        if (!quiet)
+            give<Packing>(p, at, b.here, block_ideographs, gives);
+        at = length - at > block ? at + block : length;
+    }
+    r.count = p.count;
+    size = p.made;
+    return any_of(p.surrogates) ? -1 : at;
+}
+
+// Writes back the blocks whose bytes the conversion has written by now, which it wrote where
+// they were given, and keeps what the others need.
+template <class Packing>
+void write_back(blocks_conversion &r)
+{
+    if (!r.same)
+        return;
+    const std::size_t end = r.kept + r.written;
+    const auto *const back = reinterpret_cast<const unsigned char *>(r.written_back);
+    eight_units not_three = {};
+    std::size_t done = 0;
+    for (; done < r.count; ++done) {
+        const given_block b = r.blocks[done];
+        if (b.offset + size_table.length[b.sizes & 0xFF] + size_table.length[b.sizes >> 8] > end)
+            break;
+        if (b.offset < r.kept) { // the conversion wrote more than it was given
+            r.same = false;
+            return;
+        }
+        const block_read wrote = Packing::unpack(back + (b.offset - r.kept), b.sizes);
+        const eight_units here = r.length - b.at >= block ? eight_at(r.units + b.at)
+                                                          : block_at(r.units, b.at, r.length).here;
+        const eight_units ideographs = may_be_ideographs(here);
+        not_three |= ((wrote.first_two >> 8 & 0xF0) ^ 0xE0) & ideographs;
+        const eight_units syllables = ((wrote.first_two & 0x0F00) << 4) |
+                                      ((wrote.first_two & 0x3F) << 6) | (wrote.third & 0x3F);
+        const eight_units put = (syllables & ideographs) | (here & ~ideographs);
+        if (r.length - b.at >= block)
+            std::memcpy(r.to + b.at, &put, sizeof put);
+        else
+            std::memcpy(r.to + b.at, &put, 2 * static_cast<std::size_t>(r.length - b.at));
+    }
+    r.same = !any_of(not_three);
+    r.count -= done;
+    std::memmove(r.blocks, r.blocks + done, r.count * sizeof *r.blocks);
+    const std::size_t from = r.count > 0 && r.blocks[0].offset < end ? r.blocks[0].offset : end;
+    std::memmove(r.written_back, r.written_back + (from - r.kept), end - from);
+    r.kept = from;
+    r.written = end - from;
+    // Held back more than its state holds: not as this expects, and read the long way.
+    if (r.count > blocks_conversion::held_most)
+        r.same = false;
+}
+
+template <class Packing>
+outcome convert_blocks(blocks_conversion &r)
+{
+    Py_ssize_t at = 0;
+    while (at < r.length && r.same) {
+        const Py_ssize_t first = at;
+        std::size_t size = 0;
+        at = fill_piece<Packing>(r, at, size);
+        if (at < 0)
+            return outcome::surrogate;
+        std::memcpy(r.to + first, r.units + first, 2 * static_cast<std::size_t>(at - first));
+        r.written += hanja_text_convert(r.state, r.encoded, size, r.written_back + r.written);
+        r.given += size;
+        write_back<Packing>(r);
+    }
+    // Where the conversion wrote otherwise than it was given, its state is ended by the caller,
+    // which converts the text again the long way.
+    if (r.same) {
+        r.written += hanja_text_end(r.state, r.written_back + r.written);
+        write_back<Packing>(r);
+    }
+    return outcome::done;
+}
+
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(HANJA_PYTHON_PORTABLE)
+// The conversion by SSSE3, every function that it calls compiled into it, and so for SSSE3.
+[[gnu::target("ssse3"), gnu::flatten]] outcome convert_blocks_shuffled(blocks_conversion &r)
+{
+    return convert_blocks<shuffled>(r);
+}
+#endif
+
 outcome convert_into(hanja_text &state, code_points from, Py_UCS2 *to, bool &same)
 {
-    const auto *const units = static_cast<const Py_UCS2 *>(from.data);
-    const Py_ssize_t length = from.length;
-    if (holds_surrogate(units, length))
-        return outcome::surrogate;
-    auto *const r = static_cast<runs_conversion *>(PyMem_RawMalloc(sizeof(runs_conversion)));
+    auto *const r = static_cast<blocks_conversion *>(PyMem_RawMalloc(sizeof(blocks_conversion)));
     if (r == nullptr)
         return outcome::no_memory;
-    new (r) runs_conversion;
+    new (r) blocks_conversion;
     r->state = &state;
+    r->units = static_cast<const Py_UCS2 *>(from.data);
+    r->length = from.length;
     r->to = to;
-    std::memcpy(to, units, 2 * static_cast<std::size_t>(length));
-    Py_ssize_t given_to = 0; // the characters before it are given, or need not be
-    for (Py_ssize_t at = next_ideograph(units, 0, length); at < length && r->same;
-         at = next_ideograph(units, given_to, length)) {
-        Py_ssize_t end = at + 1;
-        while (end < length && may_be_ideograph(units[end]))
-            ++end;
-        const Py_ssize_t first = at > given_to ? at - 1 : given_to; // the one before the run
-        given_to = end < length ? end + 1 : end;                    // and the one after it
-        (void)give(*r, units, first, given_to);
-    }
-    give_encoded(*r);
-    write_over(*r, hanja_text_end(&state, r->written_piece));
-    same = r->same && r->noted.count == 0 && r->written == r->given;
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(HANJA_PYTHON_PORTABLE)
+    const outcome done = __builtin_cpu_supports("ssse3") ? convert_blocks_shuffled(*r)
+                                                         : convert_blocks<lane_by_lane>(*r);
+#else
+    const outcome done = convert_blocks<lane_by_lane>(*r);
+#endif
+    same = r->same && r->count == 0 && r->kept + r->written == r->given;
     PyMem_RawFree(r);
-    return outcome::done;
+    return done;
 }
 
 PyObject *converted_whole(hanja_text &state, PyObject *text, unsigned options)

@@ -91,6 +91,76 @@ def test_a_long_text_reads_as_its_lines_do():
     assert hanja.read("".join(lines)) == hanja.read(TEXT) * 2000
 
 
+# A long text of two bytes a character is read eight characters at a time, and what its runs
+# and the characters beside them write is given to the conversion in pieces of some 16 KiB: runs
+# at every place of a block and of a piece's end, beside characters of one, two and three bytes
+# of UTF-8 and those at the ends of the blocks of ideographs, and a text's first block and its
+# last, whole or not, with an ideograph in it or not.
+EDGES = ["\u33ff", "\u3400", "\u4dbf", "\u4e00", "\u9fff", "\ua000", "\uabff", "\uac00",
+         "\uf8ff", "\uf900", "\ufa6d", "\ufaff", "\ufb00", "\uffff", "\u07ff", "\u0800", "\u00e9",
+         "\u007f", "\u0080", "a", " ", "\n", "가", "각", "\u0000"]
+
+
+# Runs whose readings depend on the character before them, which starts a word or not, and after
+# them, 不 before ㄷ and ㅈ: at every place of two blocks.
+CONTEXTS = ["가李", " 李", "가羅列", "a羅列", "不도", "不자", "不가", "가不동", "老人다", "가樂 ", "\n率", "가率"]
+
+
+def text_at_every_edge():
+    hanja_list = every_hanja()
+    pieces = []
+    for i in range(0, len(hanja_list), 2):
+        run = "".join(hanja_list[i:i + 1 + i % 7])
+        pieces.append(EDGES[i % len(EDGES)] + run + EDGES[(i // 2) % len(EDGES)] * (i % 3))
+    pieces += ["가" * shift + context for context in CONTEXTS for shift in range(16)]
+    return "".join(pieces) * 5
+
+
+def reads_as_the_program(text, flags="-tu", **options):
+    """Whether read() writes what the program writes, the first difference said briefly where
+    not: pytest's own, of texts this long, would take minutes."""
+    read, written = hanja.read(text, **options), program(flags, text=text)
+    at = next((i for i, pair in enumerate(zip(read, written)) if pair[0] != pair[1]),
+              min(len(read), len(written)))
+    around = slice(max(at - 10, 0), at + 10)
+    assert (len(read), read[around]) == (len(written), written[around])
+
+
+def test_long_texts_read_by_blocks_as_the_programs():
+    dense = text_at_every_edge()
+    assert len(dense) > 65536
+    # Runs between stretches without ideographs, some longer than two blocks, some shorter.
+    sparse = "".join(run + "가나 다라마 " * (i % 9) for i, run in enumerate(dense.split(" ")))
+    for shift in range(10):
+        for text in (dense, sparse):
+            # Begins and ends within a block, at its start or its end, in a run or not.
+            shifted = "大韓" * (shift % 3) + "가" * shift + text + "國" * (shift % 4) + "a" * (shift % 5)
+            reads_as_the_program(shifted)
+    reads_as_the_program(dense, "-tnu", as_listed=True)
+
+
+def test_long_runs_across_pieces_read_as_the_programs():
+    # Runs longer than a piece, which the conversion holds back a part of at the end of each.
+    hanja_list = every_hanja()
+    words = ["大韓民國", "國際聯合", "不動産", "羅列", "李", "金九"]
+    runs = "".join(words) * 800 + "".join(hanja_list) + "".join(reversed(hanja_list))
+    for text in (runs, "가" + runs + "다", "é" * 5 + runs + " " + runs):
+        reads_as_the_program(text)
+
+
+def test_a_surrogate_anywhere_in_a_long_text_is_an_error():
+    text = text_at_every_edge()
+    quiet = "가나다라마바사 " * 10000
+    # At every place of two blocks of characters that are looked at alone, and of those given.
+    places = [(quiet + text, at) for at in range(12345, 12345 + 17)]
+    places += [(text, at) for at in range(20)] + [(text, len(text) // 2), (text + quiet, -3)]
+    for long_text, at in places + [(text, len(text) - 1 - at) for at in range(10)]:
+        at %= len(long_text)
+        for surrogate in "\ud800", "\udfff":
+            with pytest.raises(UnicodeEncodeError):
+                hanja.read(long_text[:at] + surrogate + long_text[at + 1:])
+
+
 def test_reader_writes_the_same_however_the_text_is_cut():
     whole = hanja.read(TEXT)
     for cut in range(len(TEXT) + 1):
@@ -472,6 +542,22 @@ def test_threads_read_side_by_side():
     for thread in threads:
         thread.join()
     assert results == [expected] * 4
+
+
+def test_threads_read_long_texts_by_blocks_side_by_side():
+    text = text_at_every_edge() * 4
+    expected = program("-tu", text=text)
+    results = [None] * 4
+
+    def read(i):
+        results[i] = hanja.read(text)
+
+    threads = [threading.Thread(target=read, args=(i,)) for i in range(4)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert all(result == expected for result in results)
 
 
 def test_version_is_the_programs():
