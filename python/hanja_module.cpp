@@ -864,9 +864,10 @@ PyObject *converted_whole(hanja_text &state, PyObject *text, unsigned options)
         Py_INCREF(text); // no ideograph in Latin-1: the text is as it was
         return text;
     }
-    // A short text costs little either way, and its way needs no memory but the result's.
-    if (from.kind != PyUnicode_2BYTE_KIND || (options & HANJA_TEXT_ANNOTATE) != 0 ||
-        from.length < long_text)
+    // A short text costs little either way, and its way needs no memory but the result's; and
+    // any style but the reading alone writes more than a character for a Hanja.
+    if (from.kind != PyUnicode_2BYTE_KIND ||
+        (options & ~(HANJA_TEXT_UTF8 | HANJA_TEXT_AS_LISTED)) != 0 || from.length < long_text)
         return converted(state, text, true);
     PyObject *result = PyUnicode_New(from.length, 0xFFFF);
     if (result == nullptr)

@@ -103,7 +103,8 @@ EDGES = ["\u33ff", "\u3400", "\u4dbf", "\u4e00", "\u9fff", "\ua000", "\uabff", "
 
 # Runs whose readings depend on the character before them, which starts a word or not, and after
 # them, 不 before ㄷ and ㅈ: at every place of two blocks.
-CONTEXTS = ["가李", " 李", "가羅列", "a羅列", "不도", "不자", "不가", "가不동", "老人다", "가樂 ", "\n率", "가率"]
+CONTEXTS = ["가李", " 李", "가羅列", "a羅列", "不도", "不자", "不가", "가不동", "老人다", "가樂 ",
+            "\n率", "가率"]
 
 
 def text_at_every_edge():
@@ -116,17 +117,17 @@ def text_at_every_edge():
     return "".join(pieces) * 5
 
 
-def reads_as_the_program(text, flags="-tu", **options):
-    """Whether read() writes what the program writes, the first difference said briefly where
-    not: pytest's own, of texts this long, would take minutes."""
-    read, written = hanja.read(text, **options), program(flags, text=text)
+def reads_as_the_program(text, *flags, **options):
+    """Whether read() writes what the program writes with the flags, -tu by default, the first
+    difference said briefly where not: pytest's own, of texts this long, would take minutes."""
+    read, written = hanja.read(text, **options), program(*(flags or ["-tu"]), text=text)
     at = next((i for i, pair in enumerate(zip(read, written)) if pair[0] != pair[1]),
               min(len(read), len(written)))
     around = slice(max(at - 10, 0), at + 10)
     assert (len(read), read[around]) == (len(written), written[around])
 
 
-def test_long_texts_read_by_blocks_as_the_programs():
+def test_long_texts_read_by_blocks_as_the_programs(tmp_path):
     dense = text_at_every_edge()
     assert len(dense) > 65536
     # Runs between stretches without ideographs, some longer than two blocks, some shorter.
@@ -134,9 +135,13 @@ def test_long_texts_read_by_blocks_as_the_programs():
     for shift in range(10):
         for text in (dense, sparse):
             # Begins and ends within a block, at its start or its end, in a run or not.
-            shifted = "大韓" * (shift % 3) + "가" * shift + text + "國" * (shift % 4) + "a" * (shift % 5)
-            reads_as_the_program(shifted)
+            starts = "大韓" * (shift % 3) + "가" * shift
+            reads_as_the_program(starts + text + "國" * (shift % 4) + "a" * (shift % 5))
     reads_as_the_program(dense, "-tnu", as_listed=True)
+    # A dictionary's readings are one syllable for each Hanja too.
+    names = tmp_path / "names.txt"
+    names.write_text("金九\t김구\n羅列\t라렬\n不動\t불동\n", encoding="utf-8")
+    reads_as_the_program(dense, "-tu", "-d", str(names), dictionary=names)
 
 
 def test_long_runs_across_pieces_read_as_the_programs():
