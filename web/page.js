@@ -7,16 +7,26 @@
 const UTF8 = 1;
 const ANNOTATE = 2;
 const AS_LISTED = 4;
+const HANGUL_FIRST = 8;
+const RUBY = 16;
+const MARK_GUESSES = 32;
 
 // The styles, one entry each: its label and its option bits, as the program's options are.
-// Each choice shows the library's own conversion of the sample.
+// Each choice shows the library's own conversion of the sample, whose 李 tells the styles as
+// listed apart and whose 行列 is a guess.
 const styles = [
     {label: 'Hangul', options: 0}, // hanja -t
-    {label: '漢字(한글)', options: ANNOTATE}, // hanja -a
     {label: 'Hangul as listed, no initial-sound rule', options: AS_LISTED}, // hanja -tn
+    {label: '漢字(한글)', options: ANNOTATE}, // hanja -a
     {label: '漢字(한글) as listed', options: ANNOTATE | AS_LISTED}, // hanja -an
+    {label: '한글(漢字)', options: HANGUL_FIRST}, // hanja -A
+    {label: '한글(漢字) as listed', options: HANGUL_FIRST | AS_LISTED}, // hanja -An
+    {label: 'Hangul, a guess as 한글(漢字)', options: MARK_GUESSES}, // hanja -m
+    {label: 'Hangul, a guess as 한글(漢字), as listed', options: MARK_GUESSES | AS_LISTED}, // -mn
+    {label: 'HTML ruby', options: RUBY}, // hanja --ruby
+    {label: 'HTML ruby as listed', options: RUBY | AS_LISTED}, // hanja --ruby -n
 ];
-const sample = '李舜臣';
+const sample = '李舜臣 行列';
 
 const $ = (id) => document.getElementById(id);
 
@@ -191,28 +201,67 @@ let file = null;
 let converted = [];
 let generation = 0;
 
+function element(name, ...children) {
+    const made = document.createElement(name);
+    made.append(...children);
+    return made;
+}
+
+// Ruby as the library writes it, and nothing else: the run, then its reading between parentheses
+// that a browser showing ruby leaves out. The rest of the text is the user's, the tags of their
+// own HTML too, which the program leaves as they are: it is shown as text, as typed, and never
+// read as HTML, so that no text, not even one a link gives, makes elements or runs a script here.
+const rubyMarkup = /<ruby>([^<]*)<rp>\(<\/rp><rt>([^<]*)<\/rt><rp>\)<\/rp><\/ruby>/g;
+
+// What shows a converted text: the text itself, or in ruby style text and the library's ruby.
+function nodesOf(text, options) {
+    if (!(options & RUBY))
+        return [text];
+    const nodes = [];
+    let at = 0;
+    for (const match of text.matchAll(rubyMarkup)) {
+        const ruby = element('ruby', match[1], element('rp', '('), element('rt', match[2]),
+                             element('rp', ')'));
+        nodes.push(text.slice(at, match.index), ruby);
+        at = match.index + match[0].length;
+    }
+    nodes.push(text.slice(at));
+    return nodes;
+}
+
 // A long text is shown in blocks of lines, which the browser lays out only as they come into view:
 // laid out whole, a text of megabytes holds the page for seconds. A line longer than a block is
-// cut, between characters. The parts of a text end at line ends.
+// cut between characters, and in ruby style outside the library's ruby, after it where one ruby
+// is longer than a block. The parts of a text end at line ends, where no ruby is cut.
 const block = 1 << 14;
-function showText(parts) {
+function blockEnd(text, at, options) {
+    const end = Math.min(at + block, text.length);
+    if (end === text.length)
+        return end;
+    const line = text.lastIndexOf('\n', end - 1);
+    if (line >= at)
+        return line + 1;
+    if (options & RUBY) {
+        const open = text.lastIndexOf('<ruby>', end - 1);
+        const closing = '<\/ruby>'; // the page's script may not hold "<" then "/"
+        const close = text.indexOf(closing, open) + closing.length;
+        if (open >= at && close > end)
+            return open > at ? open : close;
+    }
+    const code = text.charCodeAt(end - 1);
+    return code >= 0xD800 && code < 0xDC00 ? end - 1 : end;
+}
+
+function showText(parts, options) {
     if (parts.length === 1 && parts[0].length <= block) {
-        $('out').textContent = parts[0];
+        $('out').replaceChildren(...nodesOf(parts[0], options));
         return;
     }
     const blocks = document.createDocumentFragment();
     for (const text of parts) {
         for (let at = 0; at < text.length;) {
-            let end = Math.min(at + block, text.length);
-            const line = text.lastIndexOf('\n', end - 1);
-            if (end < text.length && line >= at)
-                end = line + 1;
-            else if (end < text.length && text.charCodeAt(end - 1) >= 0xD800 &&
-                     text.charCodeAt(end - 1) < 0xDC00)
-                end--;
-            const lines = document.createElement('div');
-            lines.textContent = text.slice(at, end);
-            blocks.append(lines);
+            const end = blockEnd(text, at, options);
+            blocks.append(element('div', ...nodesOf(text.slice(at, end), options)));
             at = end;
         }
     }
@@ -225,7 +274,7 @@ let shown = false;
 function show({parts, options, looksLikeUtf8}, start) {
     const end = performance.now();
     converted = parts;
-    showText(parts);
+    showText(parts, options);
     $('progress').hidden = true;
     $('out').setAttribute('aria-busy', 'false');
     if (!shown)
@@ -349,7 +398,8 @@ for (const [index, style] of styles.entries()) {
     const example = document.createElement('span');
     example.className = 'sample';
     example.lang = 'ko';
-    example.textContent = library.convert(encoder.encode(sample), style.options | UTF8, '', false).text;
+    example.append(...nodesOf(library.convert(encoder.encode(sample), style.options | UTF8, '',
+                                              false).text, style.options));
     label.append(example);
     const item = document.createElement('span');
     item.append(choice, label);
@@ -407,6 +457,8 @@ $('link').addEventListener('click', () => {
     history.replaceState(null, '', address);
     copy(address, 'The link');
 });
+// Saved as the program writes it, ruby as HTML too, but as text: opened as a page, the HTML of a
+// text that a link gave could run its scripts.
 $('save').addEventListener('click', () => {
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob(converted, {type: 'text/plain;charset=utf-8'}));

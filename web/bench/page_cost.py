@@ -67,7 +67,7 @@ def page_conversions(chromium, page, text):
             took = tab.run("""async (name) => {
                 const status = document.getElementById('status');
                 await test.until(() => status.textContent.startsWith(name + ':'));
-                await test.shown();
+                await test.done();
                 await new Promise((painted) => requestAnimationFrame(() => setTimeout(painted)));
                 const chosen = performance.getEntriesByName('hanja:file-chosen').at(-1);
                 const file = performance.getEntriesByName('hanja:file').at(-1);

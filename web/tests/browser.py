@@ -183,7 +183,9 @@ class Browser:
         session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         for domain in ("Page", "Runtime", "Network", "Log", "DOM"):
             self.call(f"{domain}.enable", session)
-        return Page(self, session)
+        page = Page(self, session)
+        self.hooks.append(page.dismiss_dialogs)
+        return page
 
 
 class Page:
@@ -193,6 +195,13 @@ class Page:
 
     def call(self, method, **params):
         return self.browser.call(method, self.session, **params)
+
+    def dismiss_dialogs(self, event):
+        """Dismisses a dialog of the page's (an alert) as it opens, which would hold the page and
+        the test's calls; troubles() names it."""
+        if (event["method"] == "Page.javascriptDialogOpening"
+                and event.get("sessionId") == self.session):
+            self.call("Page.handleJavaScriptDialog", accept=False)
 
     def go(self, url):
         """Opens the address and gives once its page has loaded."""
@@ -221,7 +230,7 @@ class Page:
 
     def troubles(self):
         """What went wrong in the page: uncaught exceptions, errors on its console and in the
-        browser's log of it (a refused request among them)."""
+        browser's log of it (a refused request among them), and dialogs it opened."""
         found = []
         for event in self.browser.events:
             if event.get("sessionId") != self.session:
@@ -233,4 +242,6 @@ class Page:
                 found.append(" ".join(str(a.get("value")) for a in params["args"]))
             elif event["method"] == "Log.entryAdded" and params["entry"]["level"] == "error":
                 found.append(params["entry"]["text"])
+            elif event["method"] == "Page.javascriptDialogOpening":
+                found.append(f"a dialog opened: {params['message']!r}")
         return found

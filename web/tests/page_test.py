@@ -1,11 +1,13 @@
 """The page in Debian's chromium, headless, against the program: what the page shows is what the
 program writes for the same text and options, whatever the text, the style, the encoding or the
-way in (the address, the text box, a file). Each case is a test of its own.
+way in (the address, the text box, a file), ruby shown as ruby and nothing of the text's own HTML
+read as HTML. Each case is a test of its own.
 
 usage: page_test.py CASE PAGE PROGRAM [CHROMIUM]
 """
 
 import concurrent.futures
+import html
 import html.parser
 import os
 import random
@@ -24,7 +26,10 @@ HERE = Path(__file__).resolve().parent
 HEADER = HERE.parent.parent / "hanja" / "include" / "hanja" / "hanja.h"
 
 # What the test does in the page, as a person would: type, choose, and wait until the page shows
-# that it is done, by what it shows rather than by a time.
+# that it is done, by what it shows rather than by a time. What it shows is written as the browser
+# writes what is under out as HTML, the page's blocks of lines left out: text escaped, and each
+# element as its tags and attributes, so that ruby shown as ruby and a tag of the text's shown as
+# text are told apart. as_shown writes the program's output the same way.
 TOOLS = """
 window.test = {
     until(predicate) {
@@ -41,10 +46,17 @@ window.test = {
             check();
         });
     },
-    async shown() {
+    done() {
         const out = document.getElementById('out');
-        await this.until(() => out.getAttribute('aria-busy') === 'false');
-        return out.textContent;
+        return this.until(() => out.getAttribute('aria-busy') === 'false');
+    },
+    async shown() {
+        await this.done();
+        const out = document.getElementById('out');
+        const blocks = [...out.childNodes];
+        if (blocks.length && blocks.every((b) => b.localName === 'div' && !b.hasAttributes()))
+            return blocks.map((block) => block.innerHTML).join('');
+        return out.innerHTML;
     },
     async type(text) {
         const box = document.getElementById('text');
@@ -85,28 +97,60 @@ def options_of_header():
     return {name: int(value) for name, value in found.items()}
 
 
+STYLE_FLAGS = {"ANNOTATE": "-a", "HANGUL_FIRST": "-A", "MARK_GUESSES": "-m", "RUBY": "--ruby"}
+
+
 def flags_of(options):
-    """The program's flags for the options of a style: -t or -a, then -n, then -u."""
+    """The program's flags for the options of a style, apart by spaces: its style (-t, -a, -A, -m
+    or --ruby), then -n, -u or -nu."""
     bits = options_of_header()
-    known = {"UTF8": "u", "ANNOTATE": "a", "AS_LISTED": "n"}
     for name, bit in bits.items():
-        if options & bit and name not in known:
+        if options & bit and name not in {"UTF8", "AS_LISTED", *STYLE_FLAGS}:
             fail(f"the page has a style of HANJA_TEXT_{name}, whose option of the program this "
                  "test does not know: add it to flags_of")
-    flags = "-a" if options & bits["ANNOTATE"] else "-t"
-    if options & bits["AS_LISTED"]:
-        flags += "n"
-    if options & bits["UTF8"]:
-        flags += "u"
-    return flags
+    styles = [flag for name, flag in STYLE_FLAGS.items() if options & bits[name]]
+    if len(styles) > 1:
+        fail(f"the page has a style of the options {options}, of the styles {styles}: the library "
+             "writes one, the program takes one")
+    letters = "n" * bool(options & bits["AS_LISTED"]) + "u" * bool(options & bits["UTF8"])
+    return (styles or ["-t"])[0] + (f" -{letters}" if letters else "")
+
+
+# Ruby as hanja.h says that the library writes it.
+RUBY = re.compile(r"<ruby>([^<]*)<rp>\(</rp><rt>([^<]*)</rt><rp>\)</rp></ruby>")
+
+
+def escaped(text):
+    """Text as a browser writes it in HTML."""
+    return html.escape(text, quote=False).replace("\xa0", "&nbsp;")
+
+
+def as_shown(flags, output):
+    """The program's output as the page must show it, written as test.shown() writes what it
+    shows: as text, and in ruby style the program's ruby as elements; whatever else looks like HTML
+    is the text's own, left by the program as it was, and shown as text."""
+    if "--ruby" not in flags:
+        return escaped(output)
+    written = []
+    at = 0
+    for ruby in RUBY.finditer(output):
+        written.append(escaped(output[at:ruby.start()]))
+        written.append(f"<ruby>{escaped(ruby[1])}<rp>(</rp><rt>{escaped(ruby[2])}</rt><rp>)</rp>"
+                       "</ruby>")
+        at = ruby.end()
+    written.append(escaped(output[at:]))
+    return "".join(written)
 
 
 class Program:
     def __init__(self, path):
         self.path = path
 
-    def run(self, *arguments, data=b""):
-        done = subprocess.run([self.path, *arguments], input=data, capture_output=True, check=False)
+    def run(self, flags, *more, data=b""):
+        """The program's output, its errors and its status, run with the flags, apart by spaces,
+        and more arguments, as they are."""
+        done = subprocess.run([self.path, *flags.split(), *more], input=data, capture_output=True,
+                              check=False)
         return done.stdout, done.stderr.decode(), done.returncode
 
     def text(self, flags, text, *more):
@@ -115,6 +159,10 @@ class Program:
         if status != 0:
             fail(f"hanja {flags} failed ({status}): {error}")
         return out.decode()
+
+    def shown(self, flags, text, *more):
+        """What the page must show for the text in UTF-8, written as test.shown() writes it."""
+        return as_shown(flags, self.text(flags, text, *more))
 
 
 def table():
@@ -245,6 +293,52 @@ class OutOfPage(html.parser.HTMLParser):
             self.text.append(data)
 
 
+# HTML meant to run a script, beside Hanja: a script, handlers that run without a click, and ruby
+# of the text's own, with a handler and with an image in its reading.
+HOSTILE = ("<script>window.ran = 'script'</script>大韓<img src=x onerror=\"window.ran = 'img'\">"
+           "民國<svg onload=\"window.ran = 'svg'\">李</svg>"
+           "<ruby onclick=\"window.ran = 'ruby'\">漢字</ruby>"
+           "<ruby>x<rp>(</rp><rt><img src=x onerror=\"window.ran = 'rt'\"></rt><rp>)</rp></ruby>")
+
+# What is under out that is not the library's ruby, and what the text's scripts set, once a handler
+# of the test's own has run: its image, made as a page that read the text as HTML would make the
+# text's, is refused after any of the text's would have been, and its handler runs after theirs.
+PROBE = """async () => {
+    const strangers = [...document.getElementById('out').querySelectorAll('*')]
+        .filter((e) => !['ruby', 'rt', 'rp'].includes(e.localName) || e.attributes.length > 0)
+        .map((e) => e.outerHTML);
+    await new Promise((resolve) => {
+        window.probed = resolve;
+        document.createElement('div').innerHTML = '<img src="probe.png" onerror="probed()">';
+    });
+    return {strangers, ran: window.ran ?? null};
+}"""
+
+
+def case_hostile(chromium, page_file, program):
+    """A text after the # of HTML meant to run a script, in ruby style: the page shows it as the
+    program writes it, under out nothing but text and the elements ruby, rt and rp without
+    attributes, and nothing of the text's has run by the time that the test's own handler has.
+    The page's policy lets inline scripts run, the page's own, and so handlers too: only the way
+    the page shows a text keeps the text's from running."""
+    instance, page = open_page(chromium, page_file,
+                               fragment="#" + urllib.parse.quote(HOSTILE, safe=""))
+    bits = options_of_header()
+    failures = []
+    with instance:
+        for options in (bits["RUBY"], bits["RUBY"] | bits["AS_LISTED"]):
+            flags = flags_of(options | bits["UTF8"])
+            compare(failures, f"{flags} of the text", program.shown(flags, HOSTILE),
+                    page.run("(options) => test.style(options)", options))
+            found = page.run(PROBE)
+            if found["strangers"] or found["ran"] is not None:
+                failures.append(f"{flags}: {found}")
+        # The test's image is refused, as the policy refuses every image.
+        failures += [f"the page reported: {trouble}" for trouble in page.troubles()
+                     if "probe.png" not in trouble]
+        finish(failures)
+
+
 def case_styles(chromium, page_file, program):
     """Every text of the table in every style that the page has, typed into its box."""
     instance, page = open_page(chromium, page_file)
@@ -258,7 +352,7 @@ def case_styles(chromium, page_file, program):
             page.run("(options) => test.style(options)", style["options"])
             for text in table():
                 compare(failures, f"{style['label']} ({flags}) of {text!r}",
-                        program.text(flags, text), page.run("(text) => test.type(text)", text))
+                        program.shown(flags, text), page.run("(text) => test.type(text)", text))
         finish(failures, page)
 
 
@@ -273,7 +367,7 @@ def case_large(chromium, page_file, program):
     failures = []
     instance, page = open_page(chromium, page_file)
     with instance:
-        compare(failures, f"{len(text)} characters typed", program.text("-tu", text),
+        compare(failures, f"{len(text)} characters typed", program.shown("-tu", text),
                 page.run("(text) => test.type(text)", text))
         last = page.run("""(large, small) => {
             const box = document.getElementById('text');
@@ -281,7 +375,7 @@ def case_large(chromium, page_file, program):
             box.dispatchEvent(new Event('input', {bubbles: true}));
             return test.type(small);
         }""", text, "大韓民國")
-        compare(failures, "a text typed over a large one", program.text("-tu", "大韓民國"), last)
+        compare(failures, "a text typed over a large one", program.shown("-tu", "大韓民國"), last)
         page.run("(value) => test.encoding(value)", "utf-8")
         for style in page.run("() => test.styles()"):
             flags = flags_of(style["options"] | options_of_header()["UTF8"])
@@ -290,7 +384,7 @@ def case_large(chromium, page_file, program):
                 path = work / f"{name}-{style['options']}.txt"
                 path.write_text(content, encoding="utf-8")
                 compare(failures, f"{len(content)} characters of {name} in {style['label']} "
-                        f"({flags})", program.text(flags, content), open_file(page, path)["out"])
+                        f"({flags})", program.shown(flags, content), open_file(page, path)["out"])
         finish(failures, page)
 
 
@@ -302,8 +396,9 @@ def open_file(page, path):
 
 def case_files(chromium, page_file, program):
     """Files opened from disk: EUC-KR as EUC-KR and as the file shows, in every style, its output
-    shown in UTF-8 and saved as such; UTF-8 as UTF-8 and as the file shows; and UTF-8 read as
-    EUC-KR said to look like UTF-8, as the program says it."""
+    shown in UTF-8 and saved as such, as the program writes it (ruby as its HTML); UTF-8 as UTF-8
+    and as the file shows; and UTF-8 read as EUC-KR said to look like UTF-8, as the program says
+    it."""
     work = Path(tempfile.mkdtemp(prefix="hanja-web-files-"))
     encodable = []
     for text in table():
@@ -328,18 +423,17 @@ def case_files(chromium, page_file, program):
                 path = work / f"{encoding}-{style['options']}.txt"
                 path.write_bytes(euc_kr)
                 shown = open_file(page, path)
-                compare(failures, f"an EUC-KR file read as {encoding}, {style['label']} ({flags})",
-                        expected, shown["out"])
+                what = f"an EUC-KR file read as {encoding}, {style['label']} ({flags})"
+                compare(failures, what, as_shown(flags, expected), shown["out"])
                 if "EUC-KR" not in shown["status"] or "UTF-8" in shown["status"]:
                     failures.append(f"{path.name}: the status is {shown['status']!r}")
-        # The last file's conversion, saved.
-        since = len(instance.events)
-        page.run("() => document.getElementById('save').click()")
-        instance.wait_for(lambda e: e["method"] == "Browser.downloadProgress"
-                          and e["params"]["state"] in ("completed", "canceled"), since)
-        saved = downloads / path.name.replace(".txt", ".hangul.txt")
-        compare(failures, "the text saved", expected.encode(),
-                saved.read_bytes() if saved.exists() else list(downloads.iterdir()))
+            since = len(instance.events)
+            page.run("() => document.getElementById('save').click()")
+            instance.wait_for(lambda e: e["method"] == "Browser.downloadProgress"
+                              and e["params"]["state"] in ("completed", "canceled"), since)
+            saved = downloads / path.name.replace(".txt", ".hangul.txt")
+            compare(failures, f"{what}, saved", expected.encode(),
+                    saved.read_bytes() if saved.exists() else list(downloads.iterdir()))
 
         page.run("(options) => test.style(options)", 0)
         # The second is EUC-KR too, of other characters, as Hanja in UTF-8 may be: read as
@@ -348,7 +442,7 @@ def case_files(chromium, page_file, program):
         if program.run("-t", data=hanja_alone)[1]:
             failures.append("the program finds that 大韓民國 in UTF-8 looks like UTF-8")
         for name, text in (("utf-8", utf8), ("hanja-alone", hanja_alone)):
-            expected = program.text("-tu", text.decode())
+            expected = program.shown("-tu", text.decode())
             for encoding in ("utf-8", "detect"):
                 page.run("(value) => test.encoding(value)", encoding)
                 path = work / f"{name}-{encoding}.txt"
@@ -413,7 +507,7 @@ def case_dictionary(chromium, page_file, program):
             page.run("(lines) => { const box = document.getElementById('dictionary');"
                      " box.value = lines; box.dispatchEvent(new Event('input')); }", words)
             compare(failures, f"words in {style['label']} ({flags})",
-                    program.text(flags, text, "-d", str(good)),
+                    program.shown(flags, text, "-d", str(good)),
                     page.run("(options) => test.style(options)", style["options"]))
         page.run("(options) => test.style(options)", 0)
         page.run("(lines) => { const box = document.getElementById('dictionary');"
@@ -424,7 +518,7 @@ def case_dictionary(chromium, page_file, program):
         error = page.run("() => document.getElementById('dictionary-error').textContent")
         if not why or not error.startswith(f"Line {why[1]}: {why[2]}"):
             failures.append(f"the program says {said!r}, the page {error!r}")
-        compare(failures, "the text beside words that are wrong", program.text("-tu", text),
+        compare(failures, "the text beside words that are wrong", program.shown("-tu", text),
                 page.run("() => test.shown()"))
         finish(failures, page)
 
@@ -493,7 +587,8 @@ def case_requests(chromium, page_file, program):
         page.call("DOM.focus", objectId=page.call(
             "Runtime.evaluate", expression="document.getElementById('text')")["result"]["objectId"])
         page.call("Input.insertText", text="李")
-        compare(failures, "李 typed", program.text("-tu", "大韓民國李"), page.run("() => test.shown()"))
+        compare(failures, "李 typed", program.shown("-tu", "大韓民國李"),
+                page.run("() => test.shown()"))
         page.run("() => test.type('樂')")
         page.run("() => document.getElementById('wide').click()")
         page.run("(options) => test.style(options)", 2)
