@@ -7,6 +7,7 @@
 
 #include <hanja/hanja.h>
 
+#include <cstring>
 #include <string_view>
 
 namespace
@@ -23,7 +24,7 @@ void unknown_option(command_line &line, std::string_view option)
         std::size_t cut = longest_shown;
         while (cut > 0 && utf8::is_continuation(static_cast<unsigned char>(option[cut])))
             --cut;
-        add_printable(line.error, option.substr(0, cut));
+        add_printable(line.error, {option.data(), cut});
         add(line.error, "...");
     } else {
         add_printable(line.error, option);
@@ -101,9 +102,12 @@ bool take_letters(command_line &line, letters &given, const char *const argv[], 
         } else if (argument[i] == 'n') {
             given.as_listed = true;
         } else {
-            const std::size_t length = utf8::character_length(argument.substr(i));
+            // Of the views' members, those that may throw are left out: the program needs
+            // nothing of the C++ runtime.
+            const std::string_view rest(argument.data() + i, argument.size() - i);
+            const std::size_t length = utf8::character_length(rest);
             char option[5] = {'-'};
-            argument.copy(option + 1, length, i);
+            std::memcpy(option + 1, rest.data(), length);
             unknown_option(line, {option, length + 1});
             return false;
         }

@@ -30,8 +30,9 @@ bool printable(std::string_view bytes, bool in_utf8)
             at += 2;
             continue;
         }
-        const std::size_t length = utf8::character_length(bytes.substr(at));
-        const char32_t c = utf8::decode(bytes.substr(at, length));
+        const std::string_view rest(bytes.data() + at, bytes.size() - at);
+        const std::size_t length = utf8::character_length(rest);
+        const char32_t c = utf8::decode({rest.data(), length});
         if (c == utf8::not_one_character || c < 0xA0)
             return false;
         at += length;

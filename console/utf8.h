@@ -54,7 +54,7 @@ constexpr char32_t decode(std::string_view bytes)
 constexpr std::size_t character_length(std::string_view at)
 {
     const std::size_t length = length_from(static_cast<unsigned char>(at[0]));
-    return length <= at.size() && decode(at.substr(0, length)) != not_one_character ? length : 1;
+    return length <= at.size() && decode({at.data(), length}) != not_one_character ? length : 1;
 }
 
 } // namespace utf8

@@ -394,7 +394,11 @@ int hanja_dictionary_twice(const hanja_dictionary *dictionary, size_t *next, con
 
 void hanja_dictionary_ready(hanja_dictionary *dictionary)
 {
-    // Sorted where the words lie, which takes no memory: the library allocates none.
+    // Sorted where the words lie, which takes no memory: the library allocates none. By a lambda,
+    // whose type has no linkage, so that the sort's functions are the library's own and hidden,
+    // rather than functions of std that a static library would show beside its own.
     std::sort(dictionary->words, dictionary->words + dictionary->count,
-              hanja::dictionary::comes_before);
+              [](const hanja_word &a, const hanja_word &b) {
+                  return hanja::dictionary::comes_before(a, b);
+              });
 }
