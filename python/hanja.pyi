@@ -2,7 +2,7 @@
 readings and back, from the hanja library."""
 
 import os
-from typing import List, Mapping, Optional, Tuple, Union
+from typing import List, Literal, Mapping, Optional, Tuple, Union
 
 __version__: str
 
@@ -14,15 +14,22 @@ DictionarySource = Union[str, bytes, os.PathLike, Mapping[str, str]]
 # where two words as long match at the same place, the one given first wins.
 Dictionary = Union[DictionarySource, List[DictionarySource], Tuple[DictionarySource, ...]]
 
+# How a run of Hanja is written: its reading (-t), the run with its reading after it (-a, as
+# annotate=True), the reading with the run after it (-A), HTML ruby (--ruby), or the reading, with
+# the run after it where the reading is a guess (-m).
+Style = Literal["hangul", "annotated", "hangul_first", "ruby", "guesses_marked"]
+
 def read(
     text: str,
     *,
+    style: Style = "hangul",
     annotate: bool = False,
     as_listed: bool = False,
     dictionary: Optional[Dictionary] = None,
 ) -> str:
-    """The text with each Hanja written as its Hangul reading, as hanja -tu writes it (-au
-    annotated, -nu as listed, and -d for each source of the dictionary, in order)."""
+    """The text with each Hanja written as its Hangul reading, as hanja -tu writes it, in the
+    style (-a, -A, --ruby or -m), -n as listed, and -d for each source of the dictionary, in
+    order."""
 
 class Reader:
     """Reads a text that comes in pieces: the same text, however it is cut, reads as read()
@@ -31,6 +38,7 @@ class Reader:
     def __init__(
         self,
         *,
+        style: Style = "hangul",
         annotate: bool = False,
         as_listed: bool = False,
         dictionary: Optional[Dictionary] = None,

@@ -905,10 +905,41 @@ bool is_text(PyObject *text, const char *function)
     return false;
 }
 
-unsigned options_of(int annotate, int as_listed)
+// The options of a text's style, by its name, as the program's -t, -a, -A, --ruby and -m give
+// them; annotate=True, the keyword that came before style, is "annotated". Sets the error and
+// gives false for a style it does not know, or for two styles at once.
+bool options_of(const char *style, int annotate, int as_listed, unsigned &options)
 {
-    return HANJA_TEXT_UTF8 | (annotate != 0 ? HANJA_TEXT_ANNOTATE : 0U) |
-           (as_listed != 0 ? HANJA_TEXT_AS_LISTED : 0U);
+    struct named_style {
+        const char *name;
+        unsigned option;
+    };
+    static constexpr named_style styles[] = {
+        {"hangul", 0},
+        {"annotated", HANJA_TEXT_ANNOTATE},
+        {"hangul_first", HANJA_TEXT_HANGUL_FIRST},
+        {"ruby", HANJA_TEXT_RUBY},
+        {"guesses_marked", HANJA_TEXT_MARK_GUESSES},
+    };
+    const named_style *named = nullptr;
+    for (const named_style &candidate : styles)
+        if (std::strcmp(candidate.name, style) == 0)
+            named = &candidate;
+    if (named == nullptr) {
+        PyErr_Format(PyExc_ValueError,
+                     "style is one of \"hangul\", \"annotated\", \"hangul_first\", \"ruby\" and "
+                     "\"guesses_marked\", not \"%s\"",
+                     style);
+        return false;
+    }
+    if (annotate != 0 && named->option != 0 && named->option != HANJA_TEXT_ANNOTATE) {
+        PyErr_Format(PyExc_ValueError, "annotate=True is the style \"annotated\", not \"%s\"",
+                     style);
+        return false;
+    }
+    options = HANJA_TEXT_UTF8 | named->option | (annotate != 0 ? HANJA_TEXT_ANNOTATE : 0U) |
+              (as_listed != 0 ? HANJA_TEXT_AS_LISTED : 0U);
+    return true;
 }
 
 // Dictionaries: files of lines, "金九<tab>김구", mappings of words to readings, or a list of them,
@@ -1346,20 +1377,21 @@ bool read_dictionary(PyObject *given, dictionary &d)
 
 PyObject *read(PyObject * /*module*/, PyObject *args, PyObject *keywords)
 {
-    static const char *names[] = {"text", "annotate", "as_listed", "dictionary", nullptr};
+    static const char *names[] = {"text", "style", "annotate", "as_listed", "dictionary", nullptr};
     PyObject *text = nullptr;
+    const char *style = "hangul";
     int annotate = 0;
     int as_listed = 0;
     PyObject *given = Py_None;
-    if (PyArg_ParseTupleAndKeywords(args, keywords, "O|$ppO:read", const_cast<char **>(names),
-                                    &text, &annotate, &as_listed, &given) == 0 ||
-        !is_text(text, "read"))
+    unsigned options = 0;
+    if (PyArg_ParseTupleAndKeywords(args, keywords, "O|$sppO:read", const_cast<char **>(names),
+                                    &text, &style, &annotate, &as_listed, &given) == 0 ||
+        !is_text(text, "read") || !options_of(style, annotate, as_listed, options))
         return nullptr;
     dictionary d;
     if (given != Py_None && !read_dictionary(given, d))
         return nullptr;
     hanja_text state;
-    const unsigned options = options_of(annotate, as_listed);
     hanja_text_begin_with(&state, options, given != Py_None ? &d.words : nullptr);
     return converted_whole(state, text, options);
 }
@@ -1393,12 +1425,15 @@ void forget(dictionary *words)
 
 int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
 {
-    static const char *names[] = {"annotate", "as_listed", "dictionary", nullptr};
+    static const char *names[] = {"style", "annotate", "as_listed", "dictionary", nullptr};
+    const char *style = "hangul";
     int annotate = 0;
     int as_listed = 0;
     PyObject *given = Py_None;
-    if (PyArg_ParseTupleAndKeywords(args, keywords, "|$ppO:Reader", const_cast<char **>(names),
-                                    &annotate, &as_listed, &given) == 0)
+    unsigned options = 0;
+    if (PyArg_ParseTupleAndKeywords(args, keywords, "|$sppO:Reader", const_cast<char **>(names),
+                                    &style, &annotate, &as_listed, &given) == 0 ||
+        !options_of(style, annotate, as_listed, options))
         return -1;
     auto *const r = reinterpret_cast<reader *>(self);
     if (r->reading) {
@@ -1430,8 +1465,7 @@ int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
     forget(r->words);
     r->words = fresh;
     r->may_hold = false;
-    hanja_text_begin_with(&r->state, options_of(annotate, as_listed),
-                          r->words != nullptr ? &r->words->words : nullptr);
+    hanja_text_begin_with(&r->state, options, r->words != nullptr ? &r->words->words : nullptr);
     return 0;
 }
 
@@ -1589,7 +1623,8 @@ PyMethodDef reader_methods[] = {
 
 PyType_Slot reader_slots[] = {
     {Py_tp_doc, const_cast<char *>(
-                    "Reader(*, annotate=False, as_listed=False, dictionary=None)\n--\n\n"
+                    "Reader(*, style=\"hangul\", annotate=False, as_listed=False,\n"
+                    "       dictionary=None)\n--\n\n"
                     "Reads a text that comes in pieces, a line at a time from a file, say: the\n"
                     "same text, however it is cut, reads as read() reads it whole, with the\n"
                     "same options and dictionary. An __init__ that fails leaves the Reader as\n"
@@ -1606,10 +1641,15 @@ PyType_Spec reader_spec = {"hanja.Reader", sizeof(reader), 0, Py_TPFLAGS_DEFAULT
 PyMethodDef functions[] = {
     {"read", reinterpret_cast<PyCFunction>(reinterpret_cast<void (*)()>(read)),
      METH_VARARGS | METH_KEYWORDS,
-     "read(text, *, annotate=False, as_listed=False, dictionary=None)\n--\n\n"
-     "The text with each Hanja written as its Hangul reading, as hanja -tu writes it:\n"
-     "annotated, each run of Hanja kept with its reading after it in parentheses (-au);\n"
-     "as listed, with no initial-sound rule (-n); and read by the words of a dictionary\n"
+     "read(text, *, style=\"hangul\", annotate=False, as_listed=False, dictionary=None)\n"
+     "--\n\n"
+     "The text with each Hanja written as its Hangul reading, as hanja -tu writes it, in\n"
+     "a style: \"hangul\", the reading alone (-t); \"annotated\", each run of Hanja kept\n"
+     "with its reading after it in parentheses (-a; annotate=True says it too);\n"
+     "\"hangul_first\", the reading with the run after it (-A); \"ruby\", HTML ruby for the\n"
+     "runs outside tags (--ruby); \"guesses_marked\", the reading alone but where it is a\n"
+     "guess, then the run after it (-m). As listed, with no initial-sound rule (-n); and\n"
+     "read by the words of a dictionary\n"
      "(-d), which win over the word list and the rules: a path (str, bytes or os.PathLike)\n"
      "to a file of at most 32 MiB of lines of a word, a tab and its reading; a mapping of\n"
      "words to readings; or a list or tuple of them, read in order as repeated -d options\n"

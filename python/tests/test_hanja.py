@@ -166,6 +166,43 @@ def test_a_surrogate_anywhere_in_a_long_text_is_an_error():
                 hanja.read(long_text[:at] + surrogate + long_text[at + 1:])
 
 
+STYLES = [("hangul", "-tu"), ("annotated", "-au"), ("hangul_first", "-Au"), ("ruby", "--ruby"),
+          ("guesses_marked", "-mu")]
+
+
+# Each style writes what the program's flag writes, as listed too, on the text and on one with a
+# guess (行列, 행렬 and 항렬) and tags, which ruby leaves as they are; a Reader, however the text is
+# cut; annotate=True, which came first, is "annotated".
+@pytest.mark.parametrize("style, flag", STYLES)
+def test_each_style_writes_as_the_programs_flag(style, flag):
+    text = TEXT + '<p title="行列">行列을 羅列</p> 行列式\n'
+    flags = [flag, "-u"] if flag == "--ruby" else [flag]
+    assert hanja.read(text, style=style) == program(*flags, text=text)
+    assert hanja.read(text, style=style, as_listed=True) == program(*flags, "-n", text=text)
+    for cut in range(0, len(text) + 1, 7):
+        reader = hanja.Reader(style=style)
+        pieces = reader.feed(text[:cut]) + reader.feed(text[cut:]) + reader.finish()
+        assert pieces == program(*flags, text=text)
+    assert hanja.read(text, style="annotated") == hanja.read(text, annotate=True)
+    assert hanja.read(text, style="annotated", annotate=True) == hanja.read(text, annotate=True)
+
+
+@pytest.mark.parametrize(
+    "options, why",
+    [({"style": "Hangul"}, 'style is one of "hangul", "annotated", "hangul_first", "ruby" and '
+      '"guesses_marked", not "Hangul"'),
+     ({"style": ""}, "not \"\""),
+     ({"style": "ruby", "annotate": True}, 'annotate=True is the style "annotated", not "ruby"')],
+)
+def test_a_style_it_does_not_know_is_an_error(options, why):
+    for call in (lambda: hanja.read("大韓", **options), lambda: hanja.Reader(**options)):
+        with pytest.raises(ValueError) as error:
+            call()
+        assert why in str(error.value)
+    with pytest.raises(TypeError):
+        hanja.read("大韓", style=1)
+
+
 def test_reader_writes_the_same_however_the_text_is_cut():
     whole = hanja.read(TEXT)
     for cut in range(len(TEXT) + 1):
@@ -180,14 +217,15 @@ def test_reader_writes_the_same_however_the_text_is_cut():
 
 def test_dictionary_as_a_mapping_or_a_path(tmp_path):
     names = tmp_path / "names.txt"
-    names.write_text("# names\n金九\t김구\n", encoding="utf-8")
-    text = "金九 金浦"
-    assert hanja.read(text) == "금구 금포"
-    for dictionary in ({"金九": "김구"}, str(names), names):
-        assert hanja.read(text, dictionary=dictionary) == "김구 금포"
+    # 崔瑩 is a name, 최영, that the tool reads by its Hanja, 최형.
+    names.write_text("# names\n崔瑩\t최영\n", encoding="utf-8")
+    text = "崔瑩 瑩"
+    assert hanja.read(text) == "최형 형"
+    for dictionary in ({"崔瑩": "최영"}, str(names), names):
+        assert hanja.read(text, dictionary=dictionary) == "최영 형"
         reader = hanja.Reader(dictionary=dictionary)
-        assert reader.feed("金") + reader.feed("九") + reader.finish() == "김구"
-    assert hanja.read(text, dictionary={}) == "금구 금포"
+        assert reader.feed("崔") + reader.feed("瑩") + reader.finish() == "최영"
+    assert hanja.read(text, dictionary={}) == "최형 형"
 
 
 def program_fails(*args, text=""):
@@ -250,9 +288,9 @@ class Items(dict):
 
 
 def test_a_mapping_is_read_by_its_items():
-    assert hanja.read("金九", dictionary=Items([("金九", "김구")])) == "김구"
-    assert hanja.read("金九", dictionary=Items(pair for pair in [("金九", "김구")])) == "김구"
-    assert hanja.read("金九", dictionary=Items([])) == "금구"
+    assert hanja.read("崔瑩", dictionary=Items([("崔瑩", "최영")])) == "최영"
+    assert hanja.read("崔瑩", dictionary=Items(pair for pair in [("崔瑩", "최영")])) == "최영"
+    assert hanja.read("崔瑩", dictionary=Items([])) == "최형"
 
 
 @pytest.mark.parametrize(
@@ -291,10 +329,10 @@ def test_a_mapping_has_no_comments_nor_byte_order_marks(word, tmp_path):
 )
 def test_a_reader_whose_init_fails_reads_as_before_or_by_no_dictionary(bad, tmp_path):
     names = tmp_path / "names.txt"
-    names.write_text("金九\t김구\n", encoding="utf-8")
+    names.write_text("崔瑩\t최영\n", encoding="utf-8")
     with open(tmp_path / "big.txt", "wb") as file:
         file.truncate(MOST_DICTIONARY_BYTES + 1)
-    text = "金九 大韓民國 " * 3
+    text = "崔瑩 大韓民國 " * 3
     as_before = program("-tu", "-d", str(names), text=text)
     by_none = program("-tu", text=text)
     assert as_before != by_none
@@ -308,7 +346,7 @@ def test_a_reader_whose_init_fails_reads_as_before_or_by_no_dictionary(bad, tmp_
     # init freed would be read as nothing of the old dictionary's.
     done = run_python(
         "import sys, hanja\n"
-        "reader = hanja.Reader(dictionary={'金九': '김구'})\n"
+        "reader = hanja.Reader(dictionary={'崔瑩': '최영'})\n"
         "try:\n"
         "    reader.__init__(dictionary=eval(sys.argv[2]))\n"
         "except (ValueError, TypeError, OSError):\n"
@@ -372,16 +410,16 @@ def test_a_dictionary_is_read_while_other_threads_run(tmp_path):
         "import sys, threading, time, hanja\n"
         "read = []\n"
         "reader = threading.Thread(\n"
-        "    target=lambda: read.append(hanja.read('金九 金浦', dictionary=sys.argv[1])))\n"
+        "    target=lambda: read.append(hanja.read('崔瑩 瑩', dictionary=sys.argv[1])))\n"
         "reader.start()\n"
         "time.sleep(0.5)\n"
         "with open(sys.argv[1], 'w', encoding='utf-8') as pipe:\n"
-        "    pipe.write('金九\\t김구\\n')\n"
+        "    pipe.write('崔瑩\\t최영\\n')\n"
         "reader.join()\n"
         "print(read[0])\n",
         str(pipe))
     assert done.returncode == 0, done.stderr
-    assert done.stdout == "김구 금포\n"
+    assert done.stdout == "최영 형\n"
 
 
 def test_ctrl_c_stops_a_dictionary_that_waits(tmp_path):
