@@ -169,8 +169,8 @@ bool tell_words_twice(std::span<const char *const> files, const dictionaries &d,
         if (order[i] % 2 == 0)
             continue;
         const place &unread_place = places[order[i]];
-        const auto *const tab =
-            static_cast<const char *>(std::memchr(unread_place.at, '\t', 4 * HANJA_WORD_LONGEST));
+        const auto *const tab = static_cast<const char *>(
+            std::memchr(unread_place.at, '\t', std::size_t{4} * HANJA_WORD_LONGEST));
         message m;
         add_place(m, files, unread_place, 160);
         add(m, ": ");

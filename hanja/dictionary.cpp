@@ -358,8 +358,9 @@ bool same_hanja(const hanja_word &a, const hanja_word &b)
 
 bool same_reading(const hanja_word &a, const hanja_word &b)
 {
-    std::uint16_t of_a[HANJA_WORD_LONGEST];
-    std::uint16_t of_b[HANJA_WORD_LONGEST];
+    // Of the same Hanja, the two are as long.
+    std::uint16_t of_a[HANJA_WORD_LONGEST] = {};
+    std::uint16_t of_b[HANJA_WORD_LONGEST] = {};
     hanja::dictionary::reading_of(a, of_a);
     hanja::dictionary::reading_of(b, of_b);
     for (int k = 0; k < a.length; ++k)

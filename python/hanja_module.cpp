@@ -927,13 +927,13 @@ bool options_of(const char *style, int annotate, int as_listed, unsigned &option
             named = &candidate;
     if (named == nullptr) {
         PyErr_Format(PyExc_ValueError,
-                     "style is one of \"hangul\", \"annotated\", \"hangul_first\", \"ruby\" and "
-                     "\"guesses_marked\", not \"%s\"",
+                     R"(style is one of "hangul", "annotated", "hangul_first", "ruby" and )"
+                     R"("guesses_marked", not "%s")",
                      style);
         return false;
     }
     if (annotate != 0 && named->option != 0 && named->option != HANJA_TEXT_ANNOTATE) {
-        PyErr_Format(PyExc_ValueError, "annotate=True is the style \"annotated\", not \"%s\"",
+        PyErr_Format(PyExc_ValueError, R"(annotate=True is the style "annotated", not "%s")",
                      style);
         return false;
     }
