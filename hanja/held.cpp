@@ -433,6 +433,8 @@ void begin(hanja_text *text, unsigned options, const hanja_dictionary *dictionar
     fresh.m = mode_of(options);
     fresh.before_syllable = no_syllable;
     fresh.dictionary = dictionary != nullptr && dictionary->count > 0 ? dictionary : nullptr;
+    fresh.writes_as_gathered = fresh.dictionary == nullptr && fresh.m.written != style::ruby &&
+                               fresh.m.written != style::guesses_marked;
     new (text->state.bytes) conversion(fresh);
 }
 

@@ -139,17 +139,19 @@ using sixteen_bytes = unsigned char __attribute__((vector_size(16)));
 // listed but for a word's start at its first Hanja, and written here: where no dictionary is read
 // and the style is plain or writes the run beside its reading in parentheses, and no Hanja of it is
 // one that the rules of 렬, 률 and 不 look at, or that words may read otherwise, as rule 1's third
-// of four does not but where a word's start changes it.
+// of four does not but where a word's start changes it; nor a pair of them one that asks that the
+// run be read by its characters.
 template <class AfterFirst>
-[[gnu::always_inline]] inline bool as_listed_but_first(const conversion &c, std::uint16_t all,
-                                                       int count, AfterFirst after_first)
+[[gnu::always_inline]] inline bool
+as_listed_but_first(const conversion &c, const std::uint16_t *entries, std::uint16_t all, int count,
+                    AfterFirst after_first)
 {
     constexpr std::uint16_t looked_at =
-        tables::is_ryeol | tables::is_bu | tables::has_other_readings | tables::by_character;
-    return c.dictionary == nullptr && c.m.written != style::ruby &&
-           c.m.written != style::guesses_marked && (all & looked_at) == 0 &&
+        tables::is_ryeol | tables::is_bu | tables::has_other_readings;
+    return c.writes_as_gathered && (all & looked_at) == 0 &&
            (count < 3 || (all & tables::starts_otherwise) == 0 ||
-            (after_first() & tables::starts_otherwise) == 0);
+            (after_first() & tables::starts_otherwise) == 0) &&
+           ((all & tables::by_character) == 0 || !may_read_by_characters(entries, count));
 }
 
 // Writes a run of Hanja, of the bytes from `from` to `to`, beside its readings, of size bytes at
@@ -202,7 +204,7 @@ write_found_run(writer &out, conversion &c, const char *stop, const char *next,
             after |= entries[i];
         return after;
     };
-    if (!as_listed_but_first(c, all, count, after_first)) {
+    if (!as_listed_but_first(c, entries, all, count, after_first)) {
         read_whole_run<in_utf8>(out, c, stop, entries, count, after_first(), next_shortens());
         return;
     }

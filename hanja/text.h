@@ -286,6 +286,9 @@ struct conversion {
     mode m;
     // The caller's dictionary, or none.
     const hanja_dictionary *dictionary;
+    // Whether a run that the rules read as listed, but for a word's start, may be written as it is
+    // gathered: no dictionary is read, and the style writes the run's reading alone or beside it.
+    bool writes_as_gathered;
     // The character before the text still to come, when no run is open, or before the run: whether
     // a Hanja after it continues its word, and its syllable.
     bool before_continues;
@@ -382,24 +385,31 @@ inline bool may_be_a_word_of_other_readings(std::uint16_t first, std::uint16_t s
             pair_may_begin_a_word(pair_key(first), others(second)));
 }
 
+// Whether a pair of a run's Hanja may ask that it be read by which characters they are.
+[[gnu::always_inline]] inline bool may_read_by_characters(const std::uint16_t *entries, int count)
+{
+    for (int i = 0; i + 1 < count; ++i)
+        if (pair_may_begin_a_word(pair_key(entries[i]), pair_key(entries[i + 1]),
+                                  tables::character_pairs))
+            return true;
+    return false;
+}
+
 // Whether a run of these entries, those after the first or'ed together, may be read otherwise by
 // words than by the rules alone, as most are not: where a dictionary is read, or a Hanja reads by
 // which character it is, a numeral, a surname or the first of a word of the tool's own dictionary;
-// where a word of the
-// list may start after its first Hanja at one whose reading a word's start changes; or, in UTF-8,
-// where one word may spell the whole run with a reading other than a Hanja's main one. A word of
-// the list begins with a pair that may begin one.
+// where a word of the list may start after its first Hanja at one whose reading a word's start
+// changes; or, in UTF-8, where one word may spell the whole run with a reading other than a Hanja's
+// main one. A word of the list begins with a pair that may begin one.
 [[gnu::always_inline]] inline bool words_may_matter(const conversion &c,
                                                     const std::uint16_t *entries, int count,
                                                     bool whole, std::uint16_t after_first)
 {
     if (c.dictionary != nullptr)
         return true;
-    if (((after_first | entries[0]) & tables::by_character) != 0)
-        for (int i = 0; i + 1 < count; ++i)
-            if (pair_may_begin_a_word(pair_key(entries[i]), pair_key(entries[i + 1]),
-                                      tables::character_pairs))
-                return true;
+    if (((after_first | entries[0]) & tables::by_character) != 0 &&
+        may_read_by_characters(entries, count))
+        return true;
     if (count >= 3 && (after_first & tables::starts_otherwise) != 0) {
         for (int i = 0; i + 1 < count; ++i)
             if (may_begin_a_word(entries[i], entries[i + 1]))

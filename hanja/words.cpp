@@ -52,7 +52,7 @@ int first_child(std::uint32_t node)
 }
 
 // The child of a node whose syllable is this one, or 0.
-int child(int parent, int syllable)
+[[gnu::always_inline]] inline int child(int parent, int syllable)
 {
     if (parent == 0)
         return tables::entry(tables::word_roots, static_cast<std::size_t>(syllable));
