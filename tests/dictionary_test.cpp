@@ -124,6 +124,48 @@ TEST(ReadByDictionary, FindsTheLongestAmongWordsThatStartAlike)
         "김삼사 김한 김일십 쇠 쇠대중");
 }
 
+// Thousands of words, given in order, in reverse and shuffled, each then given again with another
+// reading: every one is found, with the reading it was first given, however the lines were
+// ordered for the words' sort.
+TEST(ReadByDictionary, FindsEveryWordOfALargeDictionaryInAnyOrder)
+{
+    // 金 and a Hanja of KS X 1001, as iconv has its code, each of the unified block once: read 가
+    // and a syllable of its own, or 나 and that syllable.
+    std::vector<std::string> words;
+    for (int lead = 0xCA; lead <= 0xFD; ++lead)
+        for (int trail = 0xA1; trail <= 0xFE; ++trail)
+            if (const char32_t c = code_point(lead, trail); c >= U'\u4E00' && c <= U'\u9FFF')
+                words.push_back("金" + utf8(c));
+    const auto count = static_cast<int>(words.size());
+    const auto reading = [](int k, const char *first) {
+        return first + utf8(U'\uAC00' + static_cast<char32_t>(k));
+    };
+    std::vector<int> in_order(count);
+    for (int k = 0; k < count; ++k)
+        in_order[k] = k;
+    const std::vector<int> reversed(in_order.rbegin(), in_order.rend());
+    std::vector<int> shuffled(count);
+    for (int k = 0; k < count; ++k)
+        shuffled[k] = static_cast<int>(static_cast<long>(k) * 1543 % count); // 1543: a prime
+    std::string text;
+    std::string written;
+    for (int k = 0; k < count; ++k) {
+        text += words[k] + " ";
+        written += reading(k, "가") + " ";
+    }
+    for (const auto &order : {in_order, reversed, shuffled}) {
+        std::string lines;
+        for (const int k : order)
+            lines += words[k] + "\t" + reading(k, "가") + "\n";
+        for (std::size_t i = order.size(); i-- > 0;)
+            lines += words[order[i]] + "\t" + reading(order[i], "나") + "\n";
+        const dictionary_of dictionary(lines, HANJA_TEXT_UTF8, 2 * words.size());
+        ASSERT_EQ(dictionary.bad_line, 0U) << dictionary.why;
+        EXPECT_EQ(convert_in_pieces(text, HANJA_TEXT_UTF8, {}, &dictionary.dictionary).text,
+                  written);
+    }
+}
+
 // A dictionary added for UTF-8 may read syllables that EUC-KR cannot hold: a text in EUC-KR reads
 // by none of its words, one in UTF-8 by all; and by those added for EUC-KR, both.
 TEST(ReadByDictionary, OfTheOtherEncodingOnlyWhereItHoldsTheReadings)
