@@ -571,9 +571,7 @@ def test_a_lookup_takes_a_str():
         hanja.readings_of("樂".encode())
 
 
-def test_threads_read_side_by_side():
-    text = TEXT * 5000
-    expected = hanja.read(text)
+def read_in_four_threads(text):
     results = [None] * 4
 
     def read(i):
@@ -584,23 +582,17 @@ def test_threads_read_side_by_side():
         thread.start()
     for thread in threads:
         thread.join()
-    assert results == [expected] * 4
+    return results
+
+
+def test_threads_read_side_by_side():
+    text = TEXT * 5000
+    assert read_in_four_threads(text) == [hanja.read(text)] * 4
 
 
 def test_threads_read_long_texts_by_blocks_side_by_side():
     text = text_at_every_edge() * 4
-    expected = program("-tu", text=text)
-    results = [None] * 4
-
-    def read(i):
-        results[i] = hanja.read(text)
-
-    threads = [threading.Thread(target=read, args=(i,)) for i in range(4)]
-    for thread in threads:
-        thread.start()
-    for thread in threads:
-        thread.join()
-    assert all(result == expected for result in results)
+    assert read_in_four_threads(text) == [program("-tu", text=text)] * 4
 
 
 def test_version_is_the_programs():
