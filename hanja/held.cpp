@@ -425,26 +425,17 @@ const char *complete_partial(writer &w, conversion &c, const char *at, const cha
 namespace
 {
 
-// A conversion begun, in the caller's storage. The library calls this, not hanja_text_begin,
-// which a shared library reaches only through the loader.
-void begin(hanja_text *text, unsigned options, const hanja_dictionary *dictionary)
+// A conversion begun, in the caller's storage, in a mode. The library calls this, not
+// hanja_text_begin, which a shared library reaches only through the loader.
+void begin(hanja_text *text, mode m, const hanja_dictionary *dictionary)
 {
     conversion fresh{};
-    fresh.m = mode_of(options);
+    fresh.m = m;
     fresh.before_syllable = no_syllable;
     fresh.dictionary = dictionary != nullptr && dictionary->count > 0 ? dictionary : nullptr;
     fresh.writes_as_gathered = fresh.dictionary == nullptr && fresh.m.written != style::ruby &&
                                fresh.m.written != style::guesses_marked;
     new (text->state.bytes) conversion(fresh);
-}
-
-// The options a conversion began with, to begin it again.
-unsigned options_of(const mode &m)
-{
-    constexpr unsigned styles[] = {0, HANJA_TEXT_ANNOTATE, HANJA_TEXT_HANGUL_FIRST, HANJA_TEXT_RUBY,
-                                   HANJA_TEXT_MARK_GUESSES};
-    return (m.utf8 ? HANJA_TEXT_UTF8 : 0U) | (m.spelled ? 0U : HANJA_TEXT_AS_LISTED) |
-           styles[static_cast<int>(m.written)];
 }
 
 } // namespace
@@ -458,12 +449,12 @@ static_assert(alignof(conversion) <= alignof(hanja_text));
 
 void hanja_text_begin(hanja_text *text, unsigned options)
 {
-    begin(text, options, nullptr);
+    begin(text, mode_of(options), nullptr);
 }
 
 void hanja_text_begin_with(hanja_text *text, unsigned options, const hanja_dictionary *dictionary)
 {
-    begin(text, options, dictionary);
+    begin(text, mode_of(options), dictionary);
 }
 
 size_t hanja_text_end(hanja_text *text, char *out)
@@ -476,7 +467,7 @@ size_t hanja_text_end(hanja_text *text, char *out)
     if (c.held_count > 0)
         write_held(w, c, true, false);
     const bool looks_like_utf8 = c.looks_like_utf8;
-    begin(text, options_of(c.m), c.dictionary);
+    begin(text, c.m, c.dictionary);
     conversion_of(text).looks_like_utf8 = looks_like_utf8;
     return static_cast<size_t>(w.at - out);
 }
