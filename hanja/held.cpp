@@ -321,12 +321,7 @@ namespace
 // A character in either encoding, where no loop waits on it.
 character character_at(conversion &c, const char *at, std::size_t available)
 {
-    if (c.m.utf8)
-        return utf8_character(at, available);
-    const character ch = euc_kr_character(at, available);
-    if (ch.size == 1 && byte_at(at, 0) >= 0x80)
-        note_lone_byte(c, at, available);
-    return ch;
+    return c.m.utf8 ? utf8_character(at, available) : next_euc_kr(c, at, available);
 }
 
 // Decides and writes what the run holds, the run ending after it or going on, before a syllable

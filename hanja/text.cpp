@@ -288,15 +288,6 @@ bool all_ascii(const char *at)
     return ((halves[0] | halves[1]) & 0x8080808080808080U) == 0;
 }
 
-// The character at `at`, a byte that is no character of EUC-KR noted as UTF-8 may start there.
-[[gnu::always_inline]] inline character next_euc_kr(conversion &c, const char *at, const char *end)
-{
-    const character ch = euc_kr_character(at, static_cast<std::size_t>(end - at));
-    if (ch.size == 1 && byte_at(at, 0) >= 0x80) [[unlikely]]
-        note_lone_byte(c, at, static_cast<std::size_t>(end - at));
-    return ch;
-}
-
 // Whether the two bytes at `at` are a pair of KS X 1001 that is no Hanja: a syllable, a symbol
 // or a letter, which is copied as it is.
 [[gnu::always_inline]] inline bool is_pair_but_hanja(const char *at)
@@ -333,7 +324,7 @@ bool all_ascii(const char *at)
             at += 2;
             continue;
         }
-        const character ch = next_euc_kr(c, at, end);
+        const character ch = next_euc_kr(c, at, static_cast<std::size_t>(end - at));
         if (ch.size == 0 || ch.what == kind::ideograph)
             break;
         if (ch.size == 2)
@@ -379,7 +370,7 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
         const char *const next = hanja;
         if (count == 0 || count == longest_read || next == end)
             break;
-        const character after = next_euc_kr(c, next, end);
+        const character after = next_euc_kr(c, next, static_cast<std::size_t>(end - next));
         if (after.size == 0 || after.what == kind::ideograph)
             break;
         write_found_run<false>(out, c, at, next, entries, count, all, readings, as_listed,

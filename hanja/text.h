@@ -448,6 +448,17 @@ const char *complete_partial(writer &w, conversion &c, const char *at, const cha
 void note_lone_byte(conversion &c, const char *at, std::size_t available);
 void complete_pending_utf8(conversion &c, const char *piece, std::size_t size);
 
+// The character of EUC-KR at `at`, a byte that is no character of it noted as UTF-8 may start
+// there.
+[[gnu::always_inline]] inline character next_euc_kr(conversion &c, const char *at,
+                                                    std::size_t available)
+{
+    const character ch = euc_kr_character(at, available);
+    if (ch.size == 1 && byte_at(at, 0) >= 0x80) [[unlikely]]
+        note_lone_byte(c, at, available);
+    return ch;
+}
+
 } // namespace hanja::text
 
 #endif
