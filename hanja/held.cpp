@@ -198,11 +198,10 @@ void apply_rules(const run &r, const around &a, const cut &k, bool spelled, std:
 
 bool decide(const conversion &c, const run &r, const around &a, std::uint16_t *written)
 {
-    cut k;
+    cut k = cut_by_the_rules(r.count, r.whole, a);
     std::uint16_t after_first = 0;
     for (int i = 1; i < r.count; ++i)
         after_first |= r.entries[i];
-    bool by_words = false;
     if (words_may_matter(c, r.entries, r.count, r.whole, after_first)) {
         // Words need the Hanja themselves where a dictionary is read, a Hanja may take another of
         // its readings, or one reads by which character it is.
@@ -214,10 +213,8 @@ bool decide(const conversion &c, const run &r, const around &a, std::uint16_t *w
                                     ? character_of(c.m.utf8, r.bytes + i * r.stride, size_in(r, i))
                                     : 0;
         const words::run_words run{r.entries, characters, r.count, c.m.utf8, r.whole, c.m.spelled};
-        by_words = words::cut_by_words(run, a, c.dictionary, k);
+        words::cut_by_words(run, a, c.dictionary, k);
     }
-    if (!by_words)
-        k = cut_by_the_rules(r.count, r.whole, a);
     apply_rules(r, a, k, c.m.spelled, written);
     return k.guessed;
 }

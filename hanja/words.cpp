@@ -514,12 +514,10 @@ bool is_a_guess(const search &s, const choice &c)
 
 // What the characters of a run say of it, beyond the words that it holds: a numeral after a place
 // value or 第 starts a word, one after a digit does not; and a surname reads as one at the start
-// of a whole run of two to four that no word of the list covers from there, or before 氏. Gives
-// whether they say anything.
-bool read_by_characters(const search &s, text::cut &into)
+// of a whole run of two to four that no word of the list covers from there, or before 氏.
+void read_by_characters(const search &s, text::cut &into)
 {
     const run_words &r = *s.r;
-    const text::cut before = into;
     for (int i = 1; i < r.count; ++i) {
         if ((r.entries[i] & tables::by_character) == 0)
             continue;
@@ -534,7 +532,7 @@ bool read_by_characters(const search &s, text::cut &into)
             into.starts &= ~(bit(i));
     }
     if (!r.chooses_readings)
-        return into.starts != before.starts;
+        return;
     const bool list_word_at_first = list_holds_a_word_from_the_first(s);
     for (int i = 0; i < r.count; ++i) {
         if ((r.entries[i] & tables::by_character) == 0 || (into.fixed >> i & 1U) != 0)
@@ -550,12 +548,11 @@ bool read_by_characters(const search &s, text::cut &into)
         into.chosen |= bit(i);
         into.readings[i] = static_cast<std::uint16_t>(reading);
     }
-    return into.starts != before.starts || into.chosen != before.chosen;
 }
 
 } // namespace
 
-bool cut_by_words(const run_words &r, const text::around &a, const hanja_dictionary *dictionary,
+void cut_by_words(const run_words &r, const text::around &a, const hanja_dictionary *dictionary,
                   text::cut &into)
 {
     const bool with_dictionary = dictionary != nullptr;
@@ -565,7 +562,7 @@ bool cut_by_words(const run_words &r, const text::around &a, const hanja_diction
     const bool by_characters = (all & tables::by_character) != 0;
     const at_stake stake = what_words_may_change(r);
     if (!with_dictionary && !by_characters && stake == at_stake::nothing)
-        return false;
+        return;
     choice c; // NOLINT(cppcoreguidelines-pro-type-member-init): filled for the run's Hanja
     // The tool's own words are spelled as the spelling of today has them, which -n leaves out.
     const bool any_word = take_dictionary_words(dictionary, by_characters && r.spelled, r, c);
@@ -577,15 +574,12 @@ bool cut_by_words(const run_words &r, const text::around &a, const hanja_diction
     s.pool_used = 0;
     if (r.count >= 2 && stake != at_stake::nothing)
         find_list_words(s);
-    bool by_words = (any_word || s.found_count > 0) && choose_cut(s, c);
-    if (by_words) {
+    if ((any_word || s.found_count > 0) && choose_cut(s, c)) {
         cut_chosen(s, c, into);
         into.guessed = is_a_guess(s, c);
-    } else
-        into = text::cut_by_the_rules(r.count, r.whole, a);
+    }
     if (by_characters)
-        by_words |= read_by_characters(s, into);
-    return by_words;
+        read_by_characters(s, into);
 }
 
 } // namespace hanja::words

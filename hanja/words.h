@@ -26,9 +26,10 @@ struct run_words {
     bool spelled;          // by Korean spelling, not as listed
 };
 
-// Cuts the run into words. Gives false when neither the list nor the dictionary has a word in it
-// that may change how it reads, and the rules alone read it.
-bool cut_by_words(const run_words &r, const text::around &a, const hanja_dictionary *dictionary,
+// Cuts the run into words, from the cut that the rules alone make of it, which `into` holds, and
+// which stays where neither the list nor the dictionary has a word in it that may change how it
+// reads, nor its characters say otherwise.
+void cut_by_words(const run_words &r, const text::around &a, const hanja_dictionary *dictionary,
                   text::cut &into);
 
 } // namespace hanja::words
