@@ -1403,6 +1403,7 @@ struct reader {
     dictionary *words; // or none
     bool reading;      // without the GIL, in another thread
     bool may_hold;     // the text so far ends in what may be an ideograph, which may be held back
+    bool sees_tags;    // writes ruby, and so must see every < and > of the text
 };
 
 // A Reader begins a text at once, so that one that __init__ never saw reads as one with no
@@ -1465,6 +1466,7 @@ int reader_init(PyObject *self, PyObject *args, PyObject *keywords)
     forget(r->words);
     r->words = fresh;
     r->may_hold = false;
+    r->sees_tags = (options & HANJA_TEXT_RUBY) != 0;
     hanja_text_begin_with(&r->state, options, r->words != nullptr ? &r->words->words : nullptr);
     return 0;
 }
@@ -1477,7 +1479,6 @@ void reader_dealloc(PyObject *self)
     Py_DECREF(type);
 }
 
-// The text so far, converted, or what is left of it at the end.
 // Whether a piece of text is written as it is, given to a conversion that holds nothing back: so
 // it is where it holds no ideograph, nor a surrogate, which is an error.
 bool written_as_it_is(const code_points &from)
@@ -1505,6 +1506,9 @@ void give_last(hanja_text &state, const code_points &from)
     (void)hanja_text_convert(&state, piece, static_cast<std::size_t>(size), written_back);
 }
 
+// The text so far, converted, or what is left of it at the end. A piece that holds no ideograph
+// is given back as it is, and the conversion sees only its last character, but where ruby is
+// written: there the conversion must see every tag that the piece opens or closes.
 PyObject *reader_take(PyObject *self, PyObject *text, bool ending)
 {
     auto *const r = reinterpret_cast<reader *>(self);
@@ -1513,7 +1517,7 @@ PyObject *reader_take(PyObject *self, PyObject *text, bool ending)
         return nullptr;
     }
     const code_points from = code_points_of(text);
-    if (!ending && !r->may_hold && written_as_it_is(from)) {
+    if (!ending && !r->may_hold && !r->sees_tags && written_as_it_is(from)) {
         if (from.length > 0)
             give_last(r->state, from);
         Py_INCREF(text);

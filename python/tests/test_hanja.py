@@ -172,17 +172,22 @@ STYLES = [("hangul", "-tu"), ("annotated", "-au"), ("hangul_first", "-Au"), ("ru
 
 # Each style writes what the program's flag writes, as listed too, on the text and on one with a
 # guess (行列, 행렬 and 항렬) and tags, which ruby leaves as they are; a Reader, however the text is
-# cut; annotate=True, which came first, is "annotated".
+# cut into three, a piece of no ideograph among them, as a tag opened in one and closed in the
+# next; annotate=True, which came first, is "annotated".
 @pytest.mark.parametrize("style, flag", STYLES)
 def test_each_style_writes_as_the_programs_flag(style, flag):
-    text = TEXT + '<p title="行列">行列을 羅列</p> 行列式\n'
+    text = '<p title="行列">行列을 羅列</p> 行列式\n' + TEXT
     flags = [flag, "-u"] if flag == "--ruby" else [flag]
-    assert hanja.read(text, style=style) == program(*flags, text=text)
+    written = program(*flags, text=text)
+    assert hanja.read(text, style=style) == written
     assert hanja.read(text, style=style, as_listed=True) == program(*flags, "-n", text=text)
-    for cut in range(0, len(text) + 1, 7):
-        reader = hanja.Reader(style=style)
-        pieces = reader.feed(text[:cut]) + reader.feed(text[cut:]) + reader.finish()
-        assert pieces == program(*flags, text=text)
+    tagged = text.index("\n") + 1
+    for first in range(tagged + 1):
+        for second in range(first, tagged + 1):
+            reader = hanja.Reader(style=style)
+            pieces = (reader.feed(text[:first]) + reader.feed(text[first:second]) +
+                      reader.feed(text[second:]) + reader.finish())
+            assert pieces == written, (first, second)
     assert hanja.read(text, style="annotated") == hanja.read(text, annotate=True)
     assert hanja.read(text, style="annotated", annotate=True) == hanja.read(text, annotate=True)
 
