@@ -225,6 +225,31 @@ write_found_run(writer &out, conversion &c, const char *stop, const char *next,
         out = as_listed;
 }
 
+// Gathers a run of Hanja from `at` on, at most longest_read, into their entries, those of all
+// or'ed together, writing each as listed as it goes, where its readings are written or beside the
+// run; gives how many, with `at` moved to where the run stops. Each Hanja is read by its bytes
+// and, in UTF-8, the byte after them, which the four bytes read at once make: a run that the piece
+// ends, or the byte after its last Hanja, is the general path's.
+template <bool in_utf8>
+[[gnu::always_inline]] inline int gather(writer &as_listed, std::uint16_t *entries,
+                                         std::uint16_t &all, const char *&at, const char *end)
+{
+    constexpr std::ptrdiff_t size = in_utf8 ? 3 : 2;
+    const char *const last =
+        end - at > size * longest_read + size ? at + size * longest_read : end - size;
+    std::uint16_t *entry_at = entries;
+    for (; at < last; at += size) {
+        const std::uint16_t entry = in_utf8 ? utf8_hanja_entry(at) : euc_kr_hanja_entry(at);
+        if (entry == 0)
+            break;
+        all |= entry;
+        *entry_at++ = entry;
+        put_form(as_listed, in_utf8,
+                 static_cast<std::size_t>(entry & tables::reading_bits) * tables::form_count);
+    }
+    return static_cast<int>(entry_at - entries);
+}
+
 // Copies the text between runs, and reads each run that ends within the piece before a character
 // that is no ideograph, up to `whole_end`, where a character cut short begins; gives where it
 // stopped, which is where the general path takes over, or whole_end. A run is written as listed
@@ -241,29 +266,11 @@ const char *skim_utf8(writer &w, conversion &c, const char *at, const char *whol
             return stop;
         }
         std::uint16_t entries[longest_read];
-        std::uint16_t *entry_at = entries;
         std::uint16_t all = 0;
-        // The readings go where they are written, or beside the run, in its style, after it.
-        const bool beside = c.m.written != style::hangul;
         char readings[3 * longest_read + 16];
-        writer as_listed = beside ? writer{readings} : out;
-        // Each Hanja is read by the four bytes from its first, which the byte after it makes: a run
-        // that the piece ends, or the byte after the last Hanja, is the general path's.
-        const char *const last = whole_end - stop > 3 * longest_read + 3
-                                     ? stop + std::ptrdiff_t{3} * longest_read
-                                     : whole_end - 3;
-        const char *hanja = stop;
-        for (; hanja < last; hanja += 3) {
-            const std::uint16_t entry = utf8_hanja_entry(hanja);
-            if (entry == 0)
-                break;
-            all |= entry;
-            *entry_at++ = entry;
-            put_form(as_listed, true,
-                     static_cast<std::size_t>(entry & tables::reading_bits) * tables::form_count);
-        }
-        const int count = static_cast<int>(entry_at - entries);
-        const char *const next = hanja;
+        writer as_listed = c.m.written != style::hangul ? writer{readings} : out;
+        const char *next = stop;
+        const int count = gather<true>(as_listed, entries, all, next, whole_end);
         // Only a byte that may start one may start an ideograph.
         if (count == 0 || count == longest_read || next == whole_end ||
             (may_start_an_ideograph(byte_at(next, 0)) && ideograph_at(next, end))) {
@@ -348,26 +355,11 @@ const char *skim_euc_kr(writer &w, conversion &c, const char *at, const char *en
         if (at == end)
             break;
         std::uint16_t entries[longest_read];
-        std::uint16_t *entry_at = entries;
         std::uint16_t all = 0;
-        const bool beside = c.m.written != style::hangul;
         char readings[2 * longest_read + 16];
-        writer as_listed = beside ? writer{readings} : out;
-        // A run that the piece ends is the general path's.
-        const char *const last =
-            end - at > 2 * longest_read + 2 ? at + std::ptrdiff_t{2} * longest_read : end - 2;
-        const char *hanja = at;
-        for (; hanja < last; hanja += 2) {
-            const std::uint16_t entry = euc_kr_hanja_entry(hanja);
-            if (entry == 0)
-                break;
-            all |= entry;
-            *entry_at++ = entry;
-            put_form(as_listed, false,
-                     static_cast<std::size_t>(entry & tables::reading_bits) * tables::form_count);
-        }
-        const int count = static_cast<int>(entry_at - entries);
-        const char *const next = hanja;
+        writer as_listed = c.m.written != style::hangul ? writer{readings} : out;
+        const char *next = at;
+        const int count = gather<false>(as_listed, entries, all, next, end);
         if (count == 0 || count == longest_read || next == end)
             break;
         const character after = next_euc_kr(c, next, static_cast<std::size_t>(end - next));
