@@ -62,13 +62,14 @@ const char *after_ideographs(const char *at, int k)
     return next_ideograph(at);
 }
 
-// The order of the words: by their Hanja, a word before those that it starts, then as added.
-bool comes_before(const hanja_word &a, const hanja_word &b)
+// The order of two words by their Hanja, a word before those that it starts: below 0 where a
+// comes first, 0 where they spell the same Hanja, above 0 where b comes first.
+int order_of_hanja(const hanja_word &a, const hanja_word &b)
 {
     if (a.first != b.first)
-        return a.first < b.first;
+        return a.first < b.first ? -1 : 1;
     if (a.second != b.second)
-        return a.second < b.second;
+        return a.second < b.second ? -1 : 1;
     // Alike so far, both are of one Hanja or both of two or more.
     const int known = a.length < 2 ? a.length : 2;
     const char *at_a = after_ideographs(a.hanja, known);
@@ -77,11 +78,16 @@ bool comes_before(const hanja_word &a, const hanja_word &b)
         const char32_t of_a = next_ideograph(at_a);
         const char32_t of_b = next_ideograph(at_b);
         if (of_a != of_b)
-            return of_a < of_b;
+            return of_a < of_b ? -1 : 1;
     }
-    if (a.length != b.length)
-        return a.length < b.length;
-    return a.number < b.number;
+    return a.length - b.length;
+}
+
+// The order of the words: by their Hanja, then as added.
+bool comes_before(const hanja_word &a, const hanja_word &b)
+{
+    const int order = order_of_hanja(a, b);
+    return order < 0 || (order == 0 && a.number < b.number);
 }
 
 // Reading lines.
@@ -345,15 +351,7 @@ namespace
 // Whether two words of a dictionary spell the same Hanja, and whether they read alike.
 bool same_hanja(const hanja_word &a, const hanja_word &b)
 {
-    using namespace hanja::dictionary;
-    if (a.first != b.first || a.second != b.second || a.length != b.length)
-        return false;
-    const char *at_a = a.hanja;
-    const char *at_b = b.hanja;
-    for (int k = 0; k < a.length; ++k)
-        if (next_ideograph(at_a) != next_ideograph(at_b))
-            return false;
-    return true;
+    return hanja::dictionary::order_of_hanja(a, b) == 0;
 }
 
 bool same_reading(const hanja_word &a, const hanja_word &b)
