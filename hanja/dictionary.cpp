@@ -1,5 +1,6 @@
 // The dictionaries of the library's callers (hanja.h, dictionary.h): their lines read into words,
-// the words put in order, and the words that a run of Hanja spells found.
+// the words put in order, and the words that a run of Hanja spells found; the same of the tool's
+// own, and its surnames.
 
 #include "dictionary.h"
 

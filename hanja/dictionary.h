@@ -1,11 +1,13 @@
 #ifndef HANJA_DICTIONARY_H
 #define HANJA_DICTIONARY_H
 
-// The dictionaries of the library's callers (hanja.h), searched by the words of a run of Hanja.
-// Their words are kept in the order of their Hanja, by unified ideograph, the shorter of two that
-// start alike first and of two alike the one added first: the words that a run spells from one
-// of its places are then found by narrowing, one Hanja at a time, a range found by binary search,
-// at a cost that grows with the logarithm of the dictionary and not with its size.
+// The dictionaries of the library's callers (hanja.h), searched by the words of a run of Hanja,
+// and the one that the tool holds, searched alike; and the readings of Hanja as surnames. A
+// dictionary's words are kept in the order of their Hanja, by unified ideograph, the shorter of
+// two that start alike first and of two alike the one added first: the words that a run spells
+// from one of its places are then found by a binary search of its first two Hanja, then by
+// narrowing that range one Hanja at a time, at a cost that grows with the logarithm of the
+// dictionary and not with its size.
 
 #include <hanja/hanja.h>
 

@@ -1,9 +1,10 @@
 // The text conversion's kernel (hanja.h, text.h): what most of a text costs. Between runs of
 // Hanja the bytes are copied as they come, sixteen at a time where they can be; a run that ends
-// within the piece, before a character that is no ideograph, is read at once: by the rules alone,
-// as nearly all are, or, where words may change it or the style is not plain, by the general
-// path's decide and write_run. Whatever else comes, the general path (held.cpp) takes a character
-// at a time, until it has a character after a run again.
+// within the piece, before a character that is no ideograph, is read at once: written as listed as
+// it is gathered, in its reading alone or beside the run, where the rules read it so, as nearly all
+// are; by the rules alone, where only they change it; or, where words may change it or the style
+// is ruby or marks guesses, by the general path's decide and write_run. Whatever else comes, the
+// general path (held.cpp) takes a character at a time, until it has a character after a run again.
 
 #include "text.h"
 
@@ -192,10 +193,10 @@ template <bool in_utf8>
 // as they are but for a word's start at the first, where that is all that the run asks, else
 // read again as the general path reads it, before a syllable whose initial is ㄷ or ㅈ or not.
 template <bool in_utf8, class NextShortens>
-[[gnu::always_inline]] inline void
-write_found_run(writer &out, conversion &c, const char *stop, const char *next,
-                const std::uint16_t *entries, int count, std::uint16_t all, const char *readings,
-                writer as_listed, NextShortens next_shortens)
+[[gnu::always_inline]] inline void write_found_run(writer &out, conversion &c, const char *stop,
+                                                   const char *next, const std::uint16_t *entries,
+                                                   int count, std::uint16_t all, char *readings,
+                                                   writer as_listed, NextShortens next_shortens)
 {
     // Those after the first, or'ed together, only where they are asked about.
     const auto after_first = [entries, count] {
@@ -209,7 +210,7 @@ write_found_run(writer &out, conversion &c, const char *stop, const char *next,
         return;
     }
     const bool beside = c.m.written != style::hangul;
-    char *const first = beside ? const_cast<char *>(readings) : out.at;
+    char *const first = beside ? readings : out.at;
     if (c.m.spelled && !c.before_continues && (entries[0] & tables::starts_otherwise) != 0) {
         const std::size_t form =
             (entries[0] & tables::reading_bits) * tables::form_count + tables::at_word_start;

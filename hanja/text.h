@@ -325,8 +325,8 @@ struct conversion {
 conversion &conversion_of(hanja_text *text);
 const conversion &conversion_of(const hanja_text *text);
 
-// What stands around the run that comes next, or the part of it, of this entry first, before a
-// syllable whose initial is ㄷ or ㅈ or not.
+// What stands around the run that comes next, or the part of it, before a syllable whose initial
+// is ㄷ or ㅈ or not.
 [[gnu::always_inline]] inline around around_of(const conversion &c, bool next_shortens)
 {
     if (c.run_part_written)

@@ -18,8 +18,9 @@ namespace hanja::words
 // A run of ideographs, or the part of one read together.
 struct run_words {
     const std::uint16_t *entries; // each one's entry in a table of readings in text, 0 for none
-    const char32_t *characters;   // each one's character, where a dictionary is read or a Hanja
-                                  // may take another of its readings; in EUC-KR, its code's
+    const char32_t *characters;   // each one's character, where a dictionary is read, a Hanja
+                                  // may take another of its readings or reads by which character
+                                  // it is; in EUC-KR, its code's
     int count;
     bool chooses_readings; // a Hanja may read otherwise than as listed: UTF-8, not EUC-KR codes
     bool whole;            // the whole run, not a part of one longer than longest_read
