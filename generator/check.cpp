@@ -59,11 +59,6 @@ void check_rule_syllables(const data &d)
     }
 }
 
-} // namespace hanja::generator
-
-namespace hanja::generator
-{
-
 namespace
 {
 

@@ -34,6 +34,14 @@ void fault(const char *path, int line, const char *format, ...)
     std::exit(EXIT_FAILURE);
 }
 
+void *allocated(std::size_t count, std::size_t size, const char *what)
+{
+    void *const memory = std::calloc(count, size);
+    if (memory == nullptr)
+        fail("cannot allocate for", what);
+    return memory;
+}
+
 void add_reading(readings &r, int run)
 {
     if (r.count > 0 && r.run[r.count - 1] == run)

@@ -32,6 +32,10 @@ inline constexpr int most_faults_told = 20;
 // A failure of the system, not of the data: it ends the generator.
 [[noreturn]] void fail(const char *what, const char *path);
 
+// Room for count items of a size, zeroed, from the C library, which the generator fails without;
+// `what` is what it is for, as a failure names it.
+void *allocated(std::size_t count, std::size_t size, const char *what);
+
 // KS X 1001.
 
 inline constexpr unsigned code_of_slot(int slot)
@@ -94,9 +98,6 @@ struct unihan_ideograph {
     int in_text;
 };
 
-// Everything the phases read and derive. Characters of the blocks that hold the Hanja are indexed
-// by unicode::hanja_block_index, Hanja by position, syllables of KS X 1001 by slot; "+ 1" marks a
-// number of which 0 means none.
 // The longest word of the word list and of the dictionary the tool holds, in syllables.
 inline constexpr int longest_word = 32;
 
@@ -123,6 +124,9 @@ struct rare_reading {
     int run;
 };
 
+// Everything the phases read and derive. Characters of the blocks that hold the Hanja are indexed
+// by unicode::hanja_block_index, Hanja by position, syllables of KS X 1001 by slot; "+ 1" marks a
+// number of which 0 means none.
 struct data {
     const char *directory;
 

@@ -67,9 +67,7 @@ int main(int argc, char *argv[])
     }
     // Too large for the stack, and allocated by the C library, so that the generator needs no C++
     // library to link against or to load: it is built and run at every build.
-    void *const memory = std::calloc(1, sizeof(data));
-    if (memory == nullptr)
-        fail("cannot allocate for", argv[1]);
+    void *const memory = allocated(1, sizeof(data), argv[1]);
     data *const d = new (memory) data();
     d->directory = argv[1];
     const int status = make_tables(*d, argv[2]);

@@ -650,9 +650,8 @@ bool marks_in_their_order(const char *marks)
 
 void read_words(data &d)
 {
-    auto *const sets = static_cast<syllable_sets *>(std::calloc(1, sizeof(syllable_sets)));
-    if (sets == nullptr)
-        fail("cannot allocate for", "words.txt");
+    auto *const sets =
+        static_cast<syllable_sets *>(allocated(1, sizeof(syllable_sets), "words.txt"));
     gather_syllables(d, *sets);
     data_file file{};
     open_data(file, d, "words.txt");
@@ -691,11 +690,6 @@ void read_words(data &d)
     std::free(sets);
 }
 
-} // namespace hanja::generator
-
-namespace hanja::generator
-{
-
 // sound_readings.txt and other_readings.txt: "十月<tab>시월", a word in Hanja, a tab and its
 // reading, one Hangul syllable for each Hanja; and, in other_readings.txt, "only 北 배", a reading
 // that a Hanja takes only in its words. Read once the Hanja and Unihan's ideographs are known.
@@ -723,26 +717,42 @@ int run_of_reading(const data &d, char32_t c, char32_t syllable)
     return -1;
 }
 
+// Whether what is at `at` is a Hanja, a space and a syllable, and nothing more.
+bool take_hanja_and_reading(const char *at, char32_t &hanja, char32_t &syllable)
+{
+    return take_character(at, hanja) && take(at, " ") && take_character(at, syllable) &&
+           *at == '\0';
+}
+
+// The run of a reading of a Hanja other than its main one, or -1 where it is none, or is the
+// main one.
+int run_of_other_reading(const data &d, char32_t hanja, char32_t syllable)
+{
+    const int form = form_index(d, hanja);
+    const int run = run_of_reading(d, hanja, syllable);
+    if (form < 0 || run < 0 || d.main_reading_of[form] == 0 || d.main_reading_of[form] == run + 1)
+        return -1;
+    return run;
+}
+
 // "only 北 배": a reading other than the main one of a Hanja of more.
 void read_rare_reading(data &d, const data_file &file, const char *at)
 {
     char32_t hanja = 0;
     char32_t syllable = 0;
-    if (!take_character(at, hanja) || !take(at, " ") || !take_character(at, syllable) ||
-        *at != '\0') {
+    if (!take_hanja_and_reading(at, hanja, syllable)) {
         fault(file.path, file.number, "\"only\" is followed by a Hanja, a space and a reading");
         return;
     }
-    const int form = form_index(d, hanja);
-    const int run = run_of_reading(d, hanja, syllable);
-    if (form < 0 || run < 0 || d.main_reading_of[form] == 0 || d.main_reading_of[form] == run + 1) {
+    const int run = run_of_other_reading(d, hanja, syllable);
+    if (run < 0) {
         fault(file.path, file.number, "%s %s: not a reading of the Hanja other than its main one",
               text_of(hanja).bytes, text_of(syllable).bytes);
         return;
     }
     if (d.rare_count == most_rare_readings)
         fail("too many readings taken only in words in", file.path);
-    d.rare[d.rare_count++] = {form, run};
+    d.rare[d.rare_count++] = {form_index(d, hanja), run};
 }
 
 void read_tool_word(data &d, const data_file &file, bool of_other_readings)
@@ -801,24 +811,20 @@ void read_surnames(data &d)
     data_file file{};
     open_data(file, d, "surnames.txt");
     while (next_line(file)) {
-        const char *at = file.line;
         char32_t hanja = 0;
         char32_t syllable = 0;
-        if (!take_character(at, hanja) || !take(at, " ") || !take_character(at, syllable) ||
-            *at != '\0') {
+        if (!take_hanja_and_reading(file.line, hanja, syllable)) {
             fault(file.path, file.number, "a line is a Hanja, a space and its reading");
             continue;
         }
-        const int form = form_index(d, hanja);
-        const int run = run_of_reading(d, hanja, syllable);
-        if (form < 0 || unified_form(d, hanja) != hanja || run < 0 ||
-            d.main_reading_of[form] == 0 || d.main_reading_of[form] == run + 1) {
+        const int run = run_of_other_reading(d, hanja, syllable);
+        if (unified_form(d, hanja) != hanja || run < 0) {
             fault(file.path, file.number,
                   "%s %s: not a unified Hanja and a reading of it other than its main one",
                   text_of(hanja).bytes, text_of(syllable).bytes);
             continue;
         }
-        d.surname_run_of[form] = run + 1;
+        d.surname_run_of[form_index(d, hanja)] = run + 1;
     }
 }
 

@@ -199,7 +199,16 @@ std::uint16_t entry_of_reading(const data &d, int reading, bool bu)
         (rules::at_word_start(listed) != listed ? tables::starts_otherwise : 0));
 }
 
-// The entry of the Hanja at a position, read as the syllable of a run.
+// Whether a numeral of a unified form, by its place in the blocks that hold the Hanja, reads
+// otherwise at a word's start, as 六 륙 does: by its main reading, or its one reading.
+bool numeral_starts_otherwise(const data &d, int form)
+{
+    const int main = d.main_reading_of[form];
+    const int listed =
+        number_of(d.runs[main != 0 ? main - 1 : d.readings_of_character[form].run[0]].syllable);
+    return rules::at_word_start(listed) != listed;
+}
+
 // Whether the Hanja of a unified form, by its place in the blocks that hold the Hanja, reads by
 // what character it is as well as by its reading: a numeral whose reading a word's start changes,
 // as 六 륙, a surname, or the first Hanja of a word of the dictionary that the tool holds.
@@ -208,19 +217,15 @@ bool reads_by_character(const data &d, int form)
     const char32_t c = unicode::hanja_block_character(form);
     if (d.surname_run_of[form] != 0)
         return true;
-    if (rules::is_hanja_digit(c)) {
-        const int main = d.main_reading_of[form];
-        const int listed =
-            number_of(d.runs[main != 0 ? main - 1 : d.readings_of_character[form].run[0]].syllable);
-        if (rules::at_word_start(listed) != listed)
-            return true;
-    }
+    if (rules::is_hanja_digit(c) && numeral_starts_otherwise(d, form))
+        return true;
     for (int w = 0; w < d.tool_word_count; ++w)
         if (d.tool_words[w].hanja[0] == c)
             return true;
     return false;
 }
 
+// The entry of the Hanja at a position, read as the syllable of a run.
 std::uint16_t text_entry(const data &d, int position, int run)
 {
     const int form = form_index(d, d.source[position]);
@@ -342,10 +347,8 @@ void write_text_tables(output &out, const data &d)
 // last node gives where the children of the others end.
 void write_words(output &out, const data &d)
 {
-    auto *const order = static_cast<int *>(std::calloc(most_trie_nodes, sizeof(int)));
-    auto *const trie = static_cast<unsigned char *>(std::calloc(most_trie_nodes + 1, 4));
-    if (order == nullptr || trie == nullptr)
-        fail("cannot allocate for", "words.txt");
+    auto *const order = static_cast<int *>(allocated(most_trie_nodes, sizeof(int), "words.txt"));
+    auto *const trie = static_cast<unsigned char *>(allocated(most_trie_nodes + 1, 4, "words.txt"));
     int count = 1; // order[0] is the root
     int next_child = 1;
     for (int walked = 0; walked < count; ++walked) {
@@ -401,9 +404,8 @@ void count_prefixes( // NOLINT(misc-no-recursion)
 
 void write_prefixes(output &out, const data &d)
 {
-    auto *const made = static_cast<int *>(std::calloc(unicode::syllable_count, sizeof(int)));
-    if (made == nullptr)
-        fail("cannot allocate for", "words.txt");
+    auto *const made =
+        static_cast<int *>(allocated(unicode::syllable_count, sizeof(int), "words.txt"));
     int path[longest_word];
     count_prefixes(d, 0, path, 0, made);
     unsigned char bits[(unicode::syllable_count + 7) / 8] = {};
@@ -503,14 +505,6 @@ std::size_t at_most(int many)
     return static_cast<std::size_t>(many);
 }
 
-void *allocated(std::size_t count, std::size_t size)
-{
-    void *const memory = std::calloc(count, size);
-    if (memory == nullptr)
-        fail("cannot allocate for", "the pairs of words");
-    return memory;
-}
-
 // The keys: each reading's own, and the two of those of more readings whose main reading it is.
 void make_keys(const data &d, pair_keys &k)
 {
@@ -564,6 +558,13 @@ void key_syllables(const data &d, pair_keys &k)
         }
 }
 
+// Sets the bit of a pair of keys.
+void set_pair(unsigned char *pairs, const pair_keys &k, int first, int second)
+{
+    const std::size_t bit = at_most(first) * at_most(k.count) + at_most(second);
+    pairs[bit / 8] = static_cast<unsigned char>(pairs[bit / 8] | 1U << (bit % 8));
+}
+
 // Sets the bits of the keys of every first two syllables of a word.
 void set_pairs(const data &d, const pair_keys &k, unsigned char *pairs)
 {
@@ -576,11 +577,8 @@ void set_pairs(const data &d, const pair_keys &k, unsigned char *pairs)
              second = d.nodes[second].next_sibling) {
             const int s2 = d.nodes[second].syllable;
             for (int a = 0; a < k.syllable_key_count[s1]; ++a)
-                for (int b = 0; b < k.syllable_key_count[s2]; ++b) {
-                    const std::size_t bit =
-                        at_most(keys_of(s1)[a]) * at_most(k.count) + at_most(keys_of(s2)[b]);
-                    pairs[bit / 8] = static_cast<unsigned char>(pairs[bit / 8] | 1U << (bit % 8));
-                }
+                for (int b = 0; b < k.syllable_key_count[s2]; ++b)
+                    set_pair(pairs, k, keys_of(s1)[a], keys_of(s2)[b]);
         }
     }
 }
@@ -601,12 +599,6 @@ int keys_of_hanja(const data &d, const pair_keys &k, char32_t c, int *keys)
     return count;
 }
 
-void set_pair(unsigned char *pairs, const pair_keys &k, int first, int second)
-{
-    const std::size_t bit = at_most(first) * at_most(k.count) + at_most(second);
-    pairs[bit / 8] = static_cast<unsigned char>(pairs[bit / 8] | 1U << (bit % 8));
-}
-
 // The pairs of Hanja that may ask for a run to be read by what characters they are: the first two
 // of a word of the tool's own dictionary; a place value, 第 or a digit before a numeral that a
 // word's start changes, as 六 륙; and a surname before anything.
@@ -624,11 +616,7 @@ void set_pairs_of_characters(const data &d, const pair_keys &k, unsigned char *p
     for (int w = 0; w < d.tool_word_count; ++w)
         set(d.tool_words[w].hanja[0], d.tool_words[w].hanja[1]);
     for (const char32_t numeral : rules::hanja_digits) {
-        const int form = form_index(d, numeral);
-        const int main = form >= 0 ? d.main_reading_of[form] : 0;
-        const int listed =
-            number_of(d.runs[main != 0 ? main - 1 : d.readings_of_character[form].run[0]].syllable);
-        if (rules::at_word_start(listed) == listed)
+        if (!numeral_starts_otherwise(d, form_index(d, numeral)))
             continue;
         for (const char32_t before : rules::place_values)
             set(before, numeral);
@@ -649,18 +637,20 @@ void set_pairs_of_characters(const data &d, const pair_keys &k, unsigned char *p
 void write_word_pairs(output &out, const data &d)
 {
     const int readings = d.reading_count + 1;
-    pair_keys k{readings,
-                readings,
-                static_cast<int *>(allocated(at_most(readings), sizeof(int))),
-                static_cast<int *>(allocated(at_most(readings), sizeof(int))),
-                static_cast<bool *>(allocated(3 * at_most(readings) * at_most(readings), 1)),
-                static_cast<int *>(allocated(
-                    at_most(unicode::syllable_count) * pair_keys::most_syllable_keys, sizeof(int))),
-                static_cast<int *>(allocated(at_most(unicode::syllable_count), sizeof(int)))};
+    const char *const what = "the pairs of words";
+    pair_keys k{
+        readings,
+        readings,
+        static_cast<int *>(allocated(at_most(readings), sizeof(int), what)),
+        static_cast<int *>(allocated(at_most(readings), sizeof(int), what)),
+        static_cast<bool *>(allocated(3 * at_most(readings) * at_most(readings), 1, what)),
+        static_cast<int *>(allocated(
+            at_most(unicode::syllable_count) * pair_keys::most_syllable_keys, sizeof(int), what)),
+        static_cast<int *>(allocated(at_most(unicode::syllable_count), sizeof(int), what))};
     make_keys(d, k);
     key_syllables(d, k);
     const std::size_t bits = at_most(k.count) * at_most(k.count);
-    auto *const pairs = static_cast<unsigned char *>(allocated((bits + 7) / 8, 1));
+    auto *const pairs = static_cast<unsigned char *>(allocated((bits + 7) / 8, 1, what));
     set_pairs(d, k, pairs);
     entries union_of_reading;
     entries others_of_reading;
@@ -773,9 +763,8 @@ void chain_unihan(const data &d, unihan_chains &chains)
 // KS X 1001 lists, then those ideographs, in code point order, in UTF-8.
 void write_unihan_lists(output &out, const data &d)
 {
-    auto *const chains = static_cast<unihan_chains *>(std::calloc(1, sizeof(unihan_chains)));
-    if (chains == nullptr)
-        fail("cannot allocate for", "unihan_readings.txt");
+    auto *const chains =
+        static_cast<unihan_chains *>(allocated(1, sizeof(unihan_chains), "unihan_readings.txt"));
     chain_unihan(d, *chains);
     entries syllables;
     entries lists_at;
