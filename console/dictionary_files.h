@@ -10,8 +10,7 @@
 #include <span>
 
 // The dictionaries of -d, read whole from their files, in their order, into one that the text is
-// read by. Their lines and words are the program's until free_dictionaries. (No destructor: one
-// would take the C++ runtime's unwinding into a program that needs nothing else of it.)
+// read by. Their lines and words are the program's until free_dictionaries.
 struct dictionaries {
     static constexpr std::size_t most = 16;
     // The largest file a dictionary may be, some million words: a larger one is refused, rather

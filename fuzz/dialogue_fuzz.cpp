@@ -4,7 +4,7 @@
 // their NUL bytes, are operands too: answered all or, when one is bad, none. And they are a text,
 // converted with every option whole, cut in three at places the bytes choose, and a byte at a
 // time: the same, and said to look like UTF-8 or not alike, however cut; within the room asked
-// for; and in UTF-8 without annotation no longer than the text. And they are the lines of a
+// for; and in UTF-8, in the reading alone, no longer than the text. And they are the lines of a
 // dictionary, read or refused, by whose words they are read.
 
 #include "cases.h"
@@ -60,16 +60,16 @@ void check_text(const std::string &text)
     // Each encoding, with the initial-sound rule and without it, in each style.
     constexpr unsigned styles[] = {0, HANJA_TEXT_ANNOTATE, HANJA_TEXT_HANGUL_FIRST, HANJA_TEXT_RUBY,
                                    HANJA_TEXT_MARK_GUESSES};
+    // And a byte at a time, which leaves every run to be held.
+    std::vector<std::size_t> every_byte(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        every_byte[i] = i;
     for (unsigned each = 0; each < 4 * std::size(styles); ++each) {
         const unsigned options = (each & 1U) * HANJA_TEXT_UTF8 +
                                  (each >> 1 & 1U) * HANJA_TEXT_AS_LISTED + styles[each / 4];
         const converted_text whole = convert_text(text, options, 0, 0);
         if (!same(convert_text(text, options, first, second), whole))
             std::abort();
-        // And a byte at a time, which leaves every run to be held.
-        std::vector<std::size_t> every_byte(text.size());
-        for (std::size_t i = 0; i < text.size(); ++i)
-            every_byte[i] = i;
         const converted_text bytes = convert_in_pieces(text, options, every_byte);
         if (!bytes.within_room || !same(bytes, whole))
             std::abort();

@@ -312,14 +312,14 @@ PyObject *converted(hanja_text &state, PyObject *text, bool ending)
     return str_of_utf8(out.bytes, out.size);
 }
 
-// A whole text of two bytes a code point, not annotated, converted into its result at once. Each
-// character of it writes one, of as many bytes: a Hanja its syllable, three bytes as the Hanja's,
-// and all else itself; and what a run of ideographs writes depends on the run and on the
-// characters just before it and just after it alone. So the result is the text with the places
-// of its ideographs written over, and only the runs and the characters beside them need to be
-// converted: they are given to the conversion one after another, and the rest of the text, most
-// of it, is only looked at. Where the conversion does not write as many bytes after all, the
-// result is not the text's, and `same` false.
+// A whole text of two bytes a code point, in the style of the reading alone, converted into its
+// result at once. Each character of it writes one, of as many bytes: a Hanja its syllable, three
+// bytes as the Hanja's, and all else itself; and what a run of ideographs writes depends on the run
+// and on the characters just before it and just after it alone. So the result is the text with the
+// places of its ideographs written over, and only the runs and the characters beside them need to
+// be converted: they are given to the conversion a block at a time, as below, and the rest of the
+// text, most of it, is only looked at. Where the conversion does not write as many bytes after all,
+// the result is not the text's, and `same` false.
 
 // Eight code points side by side, which GCC and Clang compare as one on the machines that can
 // (SSE2 on x86-64, NEON on AArch64) and one by one elsewhere.
