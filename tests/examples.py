@@ -35,7 +35,7 @@ def readme_examples(path):
         block = []
     if block:
         blocks.append(block)
-    return [[line for line in b] for b in blocks if any(line.startswith("$ ") for line in b)]
+    return [b for b in blocks if any(line.startswith("$ ") for line in b)]
 
 
 def unescape(line):

@@ -61,9 +61,7 @@ def page_conversions(chromium, page, text):
         for run in range(RUNS):
             named = Path(text).with_name(f"{Path(text).stem}-{run}.txt")
             os.link(text, named)
-            element = tab.call("Runtime.evaluate", expression="document.getElementById('file')")
-            tab.call("DOM.setFileInputFiles", files=[str(named)],
-                     objectId=element["result"]["objectId"])
+            page_test.choose_file(tab, named)
             took = tab.run("""async (name) => {
                 const status = document.getElementById('status');
                 await test.until(() => status.textContent.startsWith(name + ':'));

@@ -64,6 +64,11 @@ window.test = {
         box.dispatchEvent(new Event('input', {bubbles: true}));
         return this.shown();
     },
+    words(lines) {
+        const box = document.getElementById('dictionary');
+        box.value = lines;
+        box.dispatchEvent(new Event('input'));
+    },
     styles() {
         return [...document.querySelectorAll('input[name="style"]')]
             .map((choice) => ({options: Number(choice.value), label: choice.labels[0].textContent}));
@@ -388,9 +393,14 @@ def case_large(chromium, page_file, program):
         finish(failures, page)
 
 
-def open_file(page, path):
+def choose_file(page, path):
+    """The file chosen in the page's file box, as a person would choose it."""
     element = page.call("Runtime.evaluate", expression="document.getElementById('file')")
     page.call("DOM.setFileInputFiles", files=[str(path)], objectId=element["result"]["objectId"])
+
+
+def open_file(page, path):
+    choose_file(page, path)
     return page.run("(name) => test.opened(name)", path.name)
 
 
@@ -504,15 +514,12 @@ def case_dictionary(chromium, page_file, program):
         page.run("(text) => test.type(text)", text)
         for style in page.run("() => test.styles()"):
             flags = flags_of(style["options"] | options_of_header()["UTF8"])
-            page.run("(lines) => { const box = document.getElementById('dictionary');"
-                     " box.value = lines; box.dispatchEvent(new Event('input')); }", words)
+            page.run("(lines) => test.words(lines)", words)
             compare(failures, f"words in {style['label']} ({flags})",
                     program.shown(flags, text, "-d", str(good)),
                     page.run("(options) => test.style(options)", style["options"]))
         page.run("(options) => test.style(options)", 0)
-        page.run("(lines) => { const box = document.getElementById('dictionary');"
-                 " box.value = lines; box.dispatchEvent(new Event('input')); }",
-                 bad.read_text(encoding="utf-8"))
+        page.run("(lines) => test.words(lines)", bad.read_text(encoding="utf-8"))
         said = program.run("-tu", "-d", str(bad), data=text.encode())[1]
         why = re.search(r":(\d+): (.*)", said)
         error = page.run("() => document.getElementById('dictionary-error').textContent")
@@ -592,8 +599,7 @@ def case_requests(chromium, page_file, program):
         page.run("() => test.type('樂')")
         page.run("() => document.getElementById('wide').click()")
         page.run("(options) => test.style(options)", 2)
-        page.run("(lines) => { const box = document.getElementById('dictionary');"
-                 " box.value = lines; box.dispatchEvent(new Event('input')); }", "金九\t김구")
+        page.run("(lines) => test.words(lines)", "金九\t김구")
         page.run("() => document.getElementById('copy').click()")
         path = work / "text.txt"
         path.write_text(large_text(3 << 20, 4), encoding="utf-8")
