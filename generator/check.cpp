@@ -75,9 +75,10 @@ bool same_hanja(const tool_word &a, const tool_word &b)
 // Whether syllable is a form, by the rules, of a reading; or of a reading of Hanja c in KS X 1001.
 bool is_form_of(int listed, int syllable)
 {
-    return syllable == listed || syllable == rules::at_word_start(listed) ||
-           syllable == rules::after_open_syllable(listed) ||
-           syllable == rules::before_d_or_j(listed);
+    for (const int form : forms_of(listed).of)
+        if (syllable == form)
+            return true;
+    return false;
 }
 
 bool is_form_of_a_reading(const data &d, char32_t c, int syllable)

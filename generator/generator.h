@@ -36,6 +36,18 @@ inline constexpr int most_faults_told = 20;
 // `what` is what it is for, as a failure names it.
 void *allocated(std::size_t count, std::size_t size, const char *what);
 
+// The syllables that the rules make of a reading, by tables::form: as listed, at a word's start,
+// after an open syllable and before ㄷ or ㅈ.
+struct forms {
+    int of[tables::form_count];
+};
+
+inline forms forms_of(int listed)
+{
+    return {{listed, rules::at_word_start(listed), rules::after_open_syllable(listed),
+             rules::before_d_or_j(listed)}};
+}
+
 // KS X 1001.
 
 inline constexpr unsigned code_of_slot(int slot)

@@ -280,15 +280,13 @@ std::uint16_t text_entry_of_character(const data &d, char32_t c)
 // one that KS X 1001 lacks, which only the readings of ideographs beyond it may be made.
 void write_forms(const data &d, int reading, int listed, unsigned char *utf8, unsigned char *euc_kr)
 {
-    const int forms[tables::form_count] = {listed, rules::at_word_start(listed),
-                                           rules::after_open_syllable(listed),
-                                           rules::before_d_or_j(listed)};
+    const forms made = forms_of(listed);
     for (int f = 0; f < tables::form_count; ++f) {
         const std::size_t at =
             static_cast<std::size_t>(reading) * tables::form_count + static_cast<std::size_t>(f);
-        const char32_t c = unicode::first_syllable + static_cast<char32_t>(forms[f]);
+        const char32_t c = unicode::first_syllable + static_cast<char32_t>(made.of[f]);
         unicode::encode_utf8(c, reinterpret_cast<char *>(utf8 + tables::utf8_form_size * at));
-        const int slot = d.slot_of_syllable[forms[f]];
+        const int slot = d.slot_of_syllable[made.of[f]];
         const unsigned code = slot != 0 ? code_of_slot(slot - 1) : 0;
         euc_kr[tables::euc_kr_form_size * at] = static_cast<unsigned char>(code >> 8);
         euc_kr[tables::euc_kr_form_size * at + 1] = static_cast<unsigned char>(code & 0xFF);
@@ -550,10 +548,7 @@ void key_syllables(const data &d, pair_keys &k)
         for (int r = 1; r < k.readings; ++r) {
             if (!k.in_key[at_most(key) * at_most(k.readings) + at_most(r)])
                 continue;
-            const int listed = d.syllable_of_reading[r];
-            const int forms[] = {listed, rules::at_word_start(listed),
-                                 rules::after_open_syllable(listed), rules::before_d_or_j(listed)};
-            for (const int syllable : forms)
+            for (const int syllable : forms_of(d.syllable_of_reading[r]).of)
                 add_syllable_key(k, syllable, key);
         }
 }
@@ -680,12 +675,10 @@ void write_for_words(output &out, const data &d)
 {
     entries syllables;
     for (int r = 1; r <= d.reading_count; ++r) {
-        const int listed = d.syllable_of_reading[r];
-        const int forms[tables::form_count] = {listed, rules::at_word_start(listed),
-                                               rules::after_open_syllable(listed),
-                                               rules::before_d_or_j(listed)};
+        const forms made = forms_of(d.syllable_of_reading[r]);
         for (int f = 0; f < tables::form_count; ++f)
-            set_entry(syllables, r * tables::form_count + f, static_cast<std::uint16_t>(forms[f]));
+            set_entry(syllables, r * tables::form_count + f,
+                      static_cast<std::uint16_t>(made.of[f]));
     }
     entries unified_of_code;
     for (int p = 0; p < hanja_codes; ++p)
