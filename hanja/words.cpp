@@ -176,6 +176,17 @@ void keep(search &s, int length, int other_readings)
     s.pool_used += length;
 }
 
+// The form a reading takes in a word, of its syllable as listed: at the word's start, or after an
+// open syllable, as the rules have it.
+tables::form form_in_word(int listed, bool starts, bool after_open)
+{
+    if (starts)
+        return tables::at_word_start;
+    if (rules::is_ryeol_or_ryul(listed) && after_open)
+        return tables::after_open_syllable;
+    return tables::as_listed;
+}
+
 // The forms reading k of Hanja j may take in the word from s.start, given the syllable written
 // before it in the word: into forms, how many.
 int forms_of(const search &s, int j, int k, int previous, tables::form *forms)
@@ -185,11 +196,7 @@ int forms_of(const search &s, int j, int k, int previous, tables::form *forms)
     // The first Hanja of the run starts a word only where the rules have it start one.
     const bool starts = length == 0 && (j > 0 || s.around->starts_word);
     const bool opens = length == 0 ? s.around->opens_ryeol : rules::opens_ryeol(previous);
-    forms[0] = tables::as_listed;
-    if (starts)
-        forms[0] = tables::at_word_start;
-    else if (rules::is_ryeol_or_ryul(listed) && opens)
-        forms[0] = tables::after_open_syllable;
+    forms[0] = form_in_word(listed, starts, opens);
     if ((s.r->entries[j] & tables::is_bu) == 0 || listed != rules::bul)
         return 1;
     forms[1] = tables::before_d_or_j;
@@ -465,12 +472,8 @@ bool list_holds_a_word_from_the_first(const search &s)
     for (int j = 0; j < r.count && r.entries[j] != 0; ++j) {
         const int reading = r.entries[j] & tables::reading_bits;
         const int listed = form_syllable(reading, tables::as_listed);
-        tables::form form = tables::as_listed;
-        if (j == 0 && s.around->starts_word)
-            form = tables::at_word_start;
-        else if (rules::is_ryeol_or_ryul(listed) && after_open)
-            form = tables::after_open_syllable;
-        const int syllable = form_syllable(reading, form);
+        const int syllable = form_syllable(
+            reading, form_in_word(listed, j == 0 && s.around->starts_word, after_open));
         node = child(node, syllable);
         if (node == 0)
             return false;
