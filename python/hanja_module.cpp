@@ -410,30 +410,6 @@ block_units block_at(const Py_UCS2 *units, Py_ssize_t at, Py_ssize_t length)
             reinterpret_cast<eight_units>(lanes < static_cast<Py_UCS2>(left))};
 }
 
-// How many bytes of UTF-8 each character of a block is given as, 0 to 3, two bits each, the
-// first character's lowest; from the sizes in their lanes.
-unsigned sizes_of(eight_units sizes)
-{
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    std::uint64_t halves[2];
-    std::memcpy(halves, &sizes, sizeof halves);
-    unsigned bits = 0;
-    for (int i = 0; i < 2; ++i) {
-        // Four sizes of sixteen bits each, brought down one beside another.
-        std::uint64_t four = halves[i];
-        four |= four >> 14;
-        four |= four >> 28;
-        bits |= static_cast<unsigned>(four & 0xFF) << (8 * i);
-    }
-    return bits;
-#else
-    unsigned bits = 0;
-    for (int lane = 0; lane < block; ++lane)
-        bits |= static_cast<unsigned>(sizes[lane]) << (2 * lane);
-    return bits;
-#endif
-}
-
 // The UTF-8 of the characters of a block, lane by lane: the first byte and, above it, the
 // second; the third; and the sizes given, as sizes_of gives them.
 struct block_bytes {
@@ -514,9 +490,28 @@ void put_four(unsigned char *o, std::uint32_t bytes)
 
 // The bytes of a block packed and read back one character at a time.
 struct lane_by_lane {
+    // How many bytes of UTF-8 each character of a block is given as, 0 to 3, two bits each, the
+    // first character's lowest; from the sizes in their lanes.
     static unsigned sizes_of(eight_units sizes)
     {
-        return ::sizes_of(sizes);
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+        std::uint64_t halves[2];
+        std::memcpy(halves, &sizes, sizeof halves);
+        unsigned bits = 0;
+        for (int i = 0; i < 2; ++i) {
+            // Four sizes of sixteen bits each, brought down one beside another.
+            std::uint64_t four = halves[i];
+            four |= four >> 14;
+            four |= four >> 28;
+            bits |= static_cast<unsigned>(four & 0xFF) << (8 * i);
+        }
+        return bits;
+#else
+        unsigned bits = 0;
+        for (int lane = 0; lane < block; ++lane)
+            bits |= static_cast<unsigned>(sizes[lane]) << (2 * lane);
+        return bits;
+#endif
     }
 
     // Writes the given bytes of a block at o, and 16 bytes past them at most; gives how many.
@@ -1314,8 +1309,9 @@ void say_fault(PyObject *source, const lines &l, const fault &f)
 // exception set where it cannot be read or a line or entry of it is not a word and its reading.
 bool read_dictionary(PyObject *given, dictionary &d)
 {
-    const bool one = is_path(given) || !(PyList_Check(given) || PyTuple_Check(given));
-    if (one && !is_path(given) && !is_mapping(given)) {
+    const bool path = is_path(given);
+    const bool one = path || !(PyList_Check(given) || PyTuple_Check(given));
+    if (one && !path && !is_mapping(given)) {
         PyErr_Format(PyExc_TypeError,
                      "dictionary is a path, a mapping of words to readings, or a list of them, "
                      "not %s",
