@@ -75,10 +75,10 @@ bool same_hanja(const tool_word &a, const tool_word &b)
 // Whether syllable is a form, by the rules, of a reading; or of a reading of Hanja c in KS X 1001.
 bool is_form_of(int listed, int syllable)
 {
-    for (const int form : forms_of(listed).of)
-        if (syllable == form)
-            return true;
-    return false;
+    const forms made = forms_of(listed);
+    static_assert(tables::form_count == 4);
+    return syllable == made.of[0] || syllable == made.of[1] || syllable == made.of[2] ||
+           syllable == made.of[3];
 }
 
 bool is_form_of_a_reading(const data &d, char32_t c, int syllable)
